@@ -1,0 +1,27 @@
+#pragma once
+// Reading and writing the program's XML files (settings, device and card files).
+//
+// Files are written as UTF-16 LE with a byte-order mark, the declaration
+// version="1.0" encoding="Unicode" and indented elements. The write goes to a
+// temporary file in the same folder that is renamed over the target, so a
+// failed or interrupted save leaves the old file intact.
+//
+// Reading decodes the bytes first (UTF-16 LE/BE or UTF-8 by byte-order mark,
+// else UTF-8) and parses the text, so the unusual encoding name never stops
+// the parser and files from other XML writers load as well.
+
+#include <QDomDocument>
+#include <QString>
+
+// A new document that already carries the XML declaration.
+QDomDocument NewXmlDocument();
+
+// Writes the document; on failure returns false and sets *error to the reason.
+bool SaveXmlDocument(const QDomDocument &doc, const QString &fileName, QString *error);
+
+// Reads and parses a file; on failure returns false and sets *error.
+bool LoadXmlDocument(const QString &fileName, QDomDocument *doc, QString *error);
+
+// Decodes file bytes by their byte-order mark (UTF-8, UTF-16 LE, UTF-16 BE);
+// without one, by `fallback`.
+QString DecodeByBom(const QByteArray &bytes, QStringConverter::Encoding fallback);

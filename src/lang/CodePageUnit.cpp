@@ -1,0 +1,163 @@
+#include "CodePageUnit.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+struct LocaleCode {
+    QLocale::Language language;
+    QLocale::Territory territory; // AnyTerritory: the language's default
+    const char *code;
+};
+
+// Territory-specific names first; the first match wins.
+const LocaleCode kLocaleCodes[] = {
+    {QLocale::English, QLocale::UnitedKingdom, "ENG"},
+    {QLocale::English, QLocale::Australia, "ENA"},
+    {QLocale::English, QLocale::Canada, "ENC"},
+    {QLocale::English, QLocale::Ireland, "ENI"},
+    {QLocale::English, QLocale::NewZealand, "ENZ"},
+    {QLocale::English, QLocale::AnyTerritory, "ENU"},
+    {QLocale::German, QLocale::Austria, "DEA"},
+    {QLocale::German, QLocale::Switzerland, "DES"},
+    {QLocale::German, QLocale::AnyTerritory, "DEU"},
+    {QLocale::French, QLocale::Belgium, "FRB"},
+    {QLocale::French, QLocale::Canada, "FRC"},
+    {QLocale::French, QLocale::Switzerland, "FRS"},
+    {QLocale::French, QLocale::AnyTerritory, "FRA"},
+    {QLocale::Italian, QLocale::Switzerland, "ITS"},
+    {QLocale::Italian, QLocale::AnyTerritory, "ITA"},
+    {QLocale::Spanish, QLocale::Mexico, "ESM"},
+    {QLocale::Spanish, QLocale::AnyTerritory, "ESP"},
+    {QLocale::Portuguese, QLocale::Brazil, "PTB"},
+    {QLocale::Portuguese, QLocale::AnyTerritory, "PTG"},
+    {QLocale::Russian, QLocale::AnyTerritory, "RUS"},
+    {QLocale::Turkish, QLocale::AnyTerritory, "TRK"},
+    {QLocale::Czech, QLocale::AnyTerritory, "CSY"},
+    {QLocale::Slovak, QLocale::AnyTerritory, "SKY"},
+    {QLocale::Chinese, QLocale::Taiwan, "CHT"},
+    {QLocale::Chinese, QLocale::HongKong, "ZHH"},
+    {QLocale::Chinese, QLocale::Macao, "ZHM"},
+    {QLocale::Chinese, QLocale::Singapore, "ZHI"},
+    {QLocale::Chinese, QLocale::AnyTerritory, "CHS"},
+    {QLocale::Dutch, QLocale::Belgium, "NLB"},
+    {QLocale::Dutch, QLocale::AnyTerritory, "NLD"},
+    {QLocale::Polish, QLocale::AnyTerritory, "PLK"},
+    {QLocale::Hungarian, QLocale::AnyTerritory, "HUN"},
+    {QLocale::Danish, QLocale::AnyTerritory, "DAN"},
+    {QLocale::Swedish, QLocale::AnyTerritory, "SVE"},
+    {QLocale::NorwegianBokmal, QLocale::AnyTerritory, "NOR"},
+    {QLocale::Finnish, QLocale::AnyTerritory, "FIN"},
+    {QLocale::Greek, QLocale::AnyTerritory, "ELL"},
+    {QLocale::Ukrainian, QLocale::AnyTerritory, "UKR"},
+    {QLocale::Japanese, QLocale::AnyTerritory, "JPN"},
+    {QLocale::Korean, QLocale::AnyTerritory, "KOR"},
+};
+
+QByteArray CodecName(int codePage)
+{
+    switch (codePage) {
+    case 936:
+        return "GBK";
+    case 950:
+        return "Big5";
+    case 932:
+        return "Shift_JIS";
+    case 949:
+        return "windows-949";
+    default:
+        return "windows-" + QByteArray::number(codePage);
+    }
+}
+
+} // namespace
+
+QString LocaleLanguageCode(const QLocale &locale)
+{
+    for (const LocaleCode &entry : kLocaleCodes) {
+        if (entry.language != locale.language())
+            continue;
+        if (entry.territory == QLocale::AnyTerritory || entry.territory == locale.territory())
+            return QString::fromLatin1(entry.code);
+    }
+    // Other languages: the ISO 639-2 code, which is what Windows uses for most.
+    return locale.languageToCode(locale.language(), QLocale::ISO639Part2).toUpper();
+}
+
+QString SystemLanguageCode()
+{
+    return LocaleLanguageCode(QLocale::system());
+}
+
+int LocaleAnsiCodePage(const QLocale &locale)
+{
+    switch (locale.language()) {
+    case QLocale::Czech:
+    case QLocale::Slovak:
+    case QLocale::Polish:
+    case QLocale::Hungarian:
+    case QLocale::Slovenian:
+    case QLocale::Croatian:
+    case QLocale::Romanian:
+    case QLocale::Albanian:
+        return 1250;
+    case QLocale::Russian:
+    case QLocale::Ukrainian:
+    case QLocale::Bulgarian:
+    case QLocale::Belarusian:
+    case QLocale::Serbian:
+    case QLocale::Macedonian:
+        return 1251;
+    case QLocale::Greek:
+        return 1253;
+    case QLocale::Turkish:
+    case QLocale::Azerbaijani:
+        return 1254;
+    case QLocale::Hebrew:
+        return 1255;
+    case QLocale::Arabic:
+    case QLocale::Persian:
+        return 1256;
+    case QLocale::Japanese:
+        return 932;
+    case QLocale::Korean:
+        return 949;
+    case QLocale::Chinese:
+        switch (locale.territory()) {
+        case QLocale::Taiwan:
+        case QLocale::HongKong:
+        case QLocale::Macao:
+            return 950;
+        default:
+            return 936;
+        }
+    default:
+        return 1252;
+    }
+}
+
+int SystemAnsiCodePage()
+{
+    bool ok = false;
+    const int forced = qEnvironmentVariableIntValue("ZAN64_CODEPAGE", &ok);
+    if (ok && forced > 0 && QStringDecoder(CodecName(forced).constData()).isValid())
+        return forced;
+    return LocaleAnsiCodePage(QLocale::system());
+}
+
+QString AnsiToUnicode(const QByteArray &bytes, int codePage)
+{
+    QStringDecoder decoder(CodecName(codePage).constData());
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringConverter::Latin1);
+    return decoder.decode(bytes);
+}
+
+QByteArray UnicodeToAnsi(const QString &text, int codePage)
+{
+    QStringEncoder encoder(CodecName(codePage).constData());
+    if (!encoder.isValid())
+        encoder = QStringEncoder(QStringConverter::Latin1);
+    return encoder.encode(text);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The PC's 8-bit ("ANSI") code page and the system's three-letter language
+// abbreviation, as a Windows system would report them.
+//
+// The code page is the Windows default for the system language (1252 Western,
+// 1250 Central European, 1251 Cyrillic, 1254 Turkish, 936 Simplified Chinese,
+// 950 Traditional Chinese, ...). The environment variable ZAN64_CODEPAGE
+// (a number such as 1251) overrides it.
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+
+// Windows abbreviated language name of a locale: "ENU", "ENG", "DEU", "CHS", ...
+QString LocaleLanguageCode(const QLocale &locale);
+// The same for the user's default locale.
+QString SystemLanguageCode();
+
+// Windows default ANSI code page of a locale.
+int LocaleAnsiCodePage(const QLocale &locale);
+// The code page used for 8-bit text: ZAN64_CODEPAGE when set, else the system's.
+int SystemAnsiCodePage();
+
+// 8-bit text <-> Unicode through a code page; bytes a code page cannot map
+// become U+FFFD, characters it cannot encode become '?'.
+QString AnsiToUnicode(const QByteArray &bytes, int codePage = SystemAnsiCodePage());
+QByteArray UnicodeToAnsi(const QString &text, int codePage = SystemAnsiCodePage());

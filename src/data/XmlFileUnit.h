@@ -12,6 +12,7 @@
 
 #include <QDomDocument>
 #include <QString>
+#include <QStringConverter>
 
 // A new document that already carries the XML declaration.
 QDomDocument NewXmlDocument();

@@ -42,6 +42,7 @@ struct TFilePrompt {
     QString Title;
     QString Filter;
     QString DefaultSuffix; // without the dot: "ddx"
+    bool ConfirmOverwrite = false; // save prompt: ask before replacing a file
 };
 
 class TUserInterface
@@ -57,8 +58,7 @@ public:
     virtual TConfirmAnswer ConfirmYesNoCancel(const QString &message) = 0;
 
     // File prompts: the chosen path, or an empty text when cancelled. The open
-    // prompt only accepts an existing file; the save prompt asks before
-    // overwriting one.
+    // prompt only accepts an existing file.
     virtual QString PromptOpenFile(const TFilePrompt &prompt) = 0;
     virtual QString PromptSaveFile(const TFilePrompt &prompt) = 0;
 

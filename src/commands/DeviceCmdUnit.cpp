@@ -1,0 +1,71 @@
+#include "DeviceCmdUnit.h"
+
+TBaseDeviceCmd::TBaseDeviceCmd(const TDeviceCmdClass &ownClass)
+    : FCmdCode(DeviceCmdManager.GetCmdClassCode(ownClass))
+{
+}
+
+void TBaseDeviceCmd::RequireDataSize(int size) const
+{
+    if (FCmdData.size() < size)
+        throw EConvertError(QStringLiteral("Payload of command %1 has %2 bytes, %3 expected")
+                                .arg(FCmdCode, 2, 16, QLatin1Char('0'))
+                                .arg(FCmdData.size())
+                                .arg(size));
+}
+
+char TBaseDeviceCmd::DataByte(int offset) const
+{
+    RequireDataSize(offset + 1);
+    return FCmdData.at(offset);
+}
+
+QByteArray TBaseDeviceCmd::DataBytes(int offset, int width) const
+{
+    RequireDataSize(offset + width);
+    return FCmdData.mid(offset, width);
+}
+
+QByteArray TBaseDeviceCmd::DataRest(int offset) const
+{
+    return offset < FCmdData.size() ? FCmdData.mid(offset) : QByteArray();
+}
+
+void TDeviceCmd_Ret::DoParse()
+{
+    RequireDataSize(2);
+    FParamVer = DataByte(0);
+    FSuccCode = DataByte(1);
+}
+
+static QString CmdClassKey(const QString &transType, quint8 code)
+{
+    return transType + QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+void TDeviceCmdManager::AddCmdClass(const QString &aTransType, quint8 aCode, const TDeviceCmdClass &aCmdClass)
+{
+    FCmdClassList.push_back(TCmdClassEntry{CmdClassKey(aTransType, aCode), &aCmdClass});
+}
+
+const TDeviceCmdClass *TDeviceCmdManager::GetCmdClass(const QString &aTransType, quint8 aCode) const
+{
+    const QString key = CmdClassKey(aTransType, aCode);
+    for (const TCmdClassEntry &entry : FCmdClassList)
+        if (entry.Key == key)
+            return entry.CmdClass;
+    return nullptr;
+}
+
+quint8 TDeviceCmdManager::GetCmdClassCode(const TDeviceCmdClass &aClass) const
+{
+    for (const TCmdClassEntry &entry : FCmdClassList)
+        if (entry.CmdClass == &aClass)
+            return quint8(entry.Key.mid(1, 2).toUInt(nullptr, 16));
+    return 0;
+}
+
+TDeviceCmdManager DeviceCmdManager;
+
+// Fills the program's registry during start-up, before any thread exists.
+[[maybe_unused]] static const bool DeviceCmdsRegistered = (DeviceCmdManager.RegisterDeviceCmds(), true);

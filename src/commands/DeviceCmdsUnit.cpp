@@ -1,0 +1,7 @@
+#include "DeviceCmdsUnit.h"
+
+void TDeviceCmdManager::RegisterDeviceCmds()
+{
+    std::call_once(FRegistered, [this] {
+    });
+}

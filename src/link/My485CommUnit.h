@@ -1,0 +1,59 @@
+#pragma once
+// The PC serial port that reaches the RS-485 bus: opened exclusively as raw
+// 8N1 at the configured bit rate, read only after bytes are reported waiting.
+// Not thread-safe: the link thread is its only user.
+
+#include <QByteArray>
+#include <QString>
+
+// Device path of COM port n: the environment variable ZAN64_COM<n> when set,
+// else /dev/ttyUSB<n-1>.
+QString ComPortDevicePath(int comPort);
+
+class TMy485Comm
+{
+public:
+    TMy485Comm() = default;
+    ~TMy485Comm();
+    TMy485Comm(const TMy485Comm &) = delete;
+    TMy485Comm &operator=(const TMy485Comm &) = delete;
+
+    // Takes effect at the next Open.
+    void SetComPort(quint8 comPort) { FComPort = comPort; }
+    void SetBaud(quint32 baud) { FBaud = baud; }
+    quint8 ComPort() const { return FComPort; }
+    quint32 Baud() const { return FBaud; }
+    bool Opened() const { return FOpened; }
+
+    // Opens the port exclusively and sets raw 8N1 at Baud, then purges it.
+    // False (port left closed) when the device is missing, in use or refuses
+    // the settings; false and no change when already open.
+    bool Open();
+    // Closing a closed port does nothing.
+    void Close();
+
+    // Whether at least one byte waits. An I/O error or hang-up (adapter
+    // pulled out, far end closed) closes the port and reports false.
+    bool CharReady();
+    // One waiting byte; 0 when closed or nothing could be read.
+    char ReadChar();
+    // Every byte waiting; empty when closed, on an I/O error (which closes
+    // the port) or when nothing waits.
+    QByteArray ReadString();
+    // Writes all bytes and returns once they have left the output queue
+    // (bounded by the time the bytes need on the line). Failures are not
+    // reported; false only for a closed port.
+    bool PutString(const QByteArray &aStr);
+
+private:
+    // False after closing the port when it reports an I/O error or hang-up.
+    bool CheckLineState();
+    void WaitUntilSent(qsizetype byteCount);
+
+    static constexpr int InvalidHandle = -1;
+
+    int FCom = InvalidHandle;
+    bool FOpened = false;
+    quint8 FComPort = 1;
+    quint32 FBaud = 9615;
+};

@@ -426,22 +426,22 @@ QString Language_Czech = QStringLiteral("Czech");
 // Other
 QString Tip_InputUserName = QStringLiteral("Please input user name");
 
-static const char *const DeviceLanguageNameList[] = {
-    "English",
-    "Frensh",
-    "Spanish",
-    "Italian",
-    "German",
-    "Dutch",
-    "Portuguese",
-    "Simplified Chinese",
-    "Traditional chinese",
-    "Greek",
-    "Turkish",
-    "Polish",
-    "Russian",
+static const TDeviceLanguageName DeviceLanguageNameList[] = {
+    {&Label_Language1, "English"},
+    {&Label_Language2, "Frensh"},
+    {&Label_Language3, "Spanish"},
+    {&Label_Language4, "Italian"},
+    {&Label_Language5, "German"},
+    {&Label_Language6, "Dutch"},
+    {&Label_Language7, "Portuguese"},
+    {&Label_Language8, "Simplified Chinese"},
+    {&Label_Language9, "Traditional chinese"},
+    {&Label_Language10, "Greek"},
+    {&Label_Language11, "Turkish"},
+    {&Label_Language12, "Polish"},
+    {&Label_Language13, "Russian"},
 };
-const std::span<const char *const> DeviceLanguageNames = DeviceLanguageNameList;
+const std::span<const TDeviceLanguageName> DeviceLanguageNames = DeviceLanguageNameList;
 
 static const TKeyedText KeyedTextList[] = {
     {"ApplicationTitle", &ApplicationTitle},

@@ -437,9 +437,13 @@ inline const QString Fixed_UserCode = QStringLiteral("User Code");
 inline const QString Fixed_Router = QStringLiteral("Router");
 inline const QString Fixed_Gateway = QStringLiteral("Gateway");
 
-// English names of the device's display languages, in the order of
-// Label_Language1 to Label_Language13.
-extern const std::span<const char *const> DeviceLanguageNames;
+// The names of the device's display languages, Label_Language1 to
+// Label_Language13, with their English names.
+struct TDeviceLanguageName {
+    QString *Text;
+    const char *EnglishName;
+};
+extern const std::span<const TDeviceLanguageName> DeviceLanguageNames;
 
 // One keyed text: its key as written in a language file and its variable.
 struct TKeyedText {

@@ -1,0 +1,111 @@
+#include "LanguageUnit.h"
+
+#include "CodePageUnit.h"
+#include "LanguageStringsUnit.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringConverter>
+#include <QStringDecoder>
+
+namespace
+{
+
+const char *const LanguageCodes[] = {"ENU", "CHS", "CHT", "DEU", "ESP", "FRA",
+                                     "ITA", "PTG", "RUS", "TRK", "CSY", "SKY"};
+
+QStringList LoadedLines;
+// Value of each key of LoadedLines, keyed by the case-folded key; the first
+// line of a key wins.
+QHash<QString, QString> LoadedValues;
+
+QString DecodeLanguageFile(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QStringDecoder(QStringConverter::Utf8).decode(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
+    return AnsiToUnicode(bytes);
+}
+
+// Splits at CR LF, LF or CR; a line break at the very end opens no further line.
+QStringList SplitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines << text.mid(start);
+    return lines;
+}
+
+} // namespace
+
+const std::span<const char *const> LanguageList = LanguageCodes;
+
+int LanguageIndex = 0;
+
+int FindLanguageCode(const QString &code)
+{
+    for (size_t i = 0; i < LanguageList.size(); ++i)
+        if (code.compare(QLatin1String(LanguageList[i]), Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+void InitLanguageIndex()
+{
+    LanguageIndex = qMax(0, FindLanguageCode(SystemLanguageCode()));
+}
+
+QString GetLanguageCode()
+{
+    if (LanguageIndex < 0 || size_t(LanguageIndex) >= LanguageList.size())
+        return QString::fromLatin1(LanguageList[0]);
+    return QString::fromLatin1(LanguageList[LanguageIndex]);
+}
+
+const QStringList &LanguageTable()
+{
+    return LoadedLines;
+}
+
+bool LoadLanguageFile(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        return false;
+    LoadedLines.clear();
+    LoadedValues.clear();
+    if (file.open(QIODevice::ReadOnly))
+        LoadedLines = SplitLines(DecodeLanguageFile(file.readAll()));
+    for (const QString &line : std::as_const(LoadedLines)) {
+        const qsizetype separator = line.indexOf(u'=');
+        if (separator < 0)
+            continue;
+        const QString key = line.left(separator).toCaseFolded();
+        if (!LoadedValues.contains(key))
+            LoadedValues.insert(key, line.mid(separator + 1));
+    }
+    return true;
+}
+
+void LoadLanguageStrings()
+{
+    // The names of the device's display languages get their English names
+    // first; like every other text they then take the file's value.
+    for (const Texts::TDeviceLanguageName &name : Texts::DeviceLanguageNames)
+        *name.Text = QString::fromLatin1(name.EnglishName);
+    for (const Texts::TKeyedText &text : Texts::KeyedTexts)
+        *text.Text = LoadedValues.value(QString::fromLatin1(text.Key).toCaseFolded());
+}

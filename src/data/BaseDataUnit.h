@@ -78,6 +78,16 @@ public:
         return -1;
     }
     void Delete(int index) { FEntries.erase(FEntries.begin() + index); }
+    // Moves every entry of `source`, in order, to the end of this list; `source`
+    // is left empty.
+    void AppendFrom(TMyObjectList &source)
+    {
+        if (&source == this)
+            return;
+        for (Entry &entry : source.FEntries)
+            FEntries.push_back(std::move(entry));
+        source.FEntries.clear();
+    }
     void Clear()
     {
         while (!FEntries.empty())

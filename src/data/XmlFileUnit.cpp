@@ -5,18 +5,71 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+namespace
+{
+const QString DeclarationData = QStringLiteral("version=\"1.0\" encoding=\"Unicode\"");
+constexpr int IndentWidth = 2;
+
+// True for the characters an XML 1.0 document may hold.
+bool IsXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+QString ToXmlChars(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (char32_t c : QStringView(text).toUcs4())
+        out += IsXmlChar(c) ? QString::fromUcs4(&c, 1) : QStringLiteral("?");
+    return out;
+}
+} // namespace
+
 QDomDocument NewXmlDocument()
 {
     QDomDocument doc;
-    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
-                                                    QStringLiteral("version=\"1.0\" encoding=\"Unicode\"")));
+    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"), DeclarationData));
     return doc;
+}
+
+TXmlTextWriter::TXmlTextWriter() : FText(QStringLiteral("<?xml %1?>").arg(DeclarationData)), FWriter(&FText)
+{
+    FWriter.setAutoFormatting(true);
+    FWriter.setAutoFormattingIndent(IndentWidth);
+}
+
+void TXmlTextWriter::StartElement(const QString &name)
+{
+    FWriter.writeStartElement(name);
+}
+
+void TXmlTextWriter::Attribute(const QString &name, const QString &value)
+{
+    FWriter.writeAttribute(name, ToXmlChars(value));
+}
+
+void TXmlTextWriter::EndElement()
+{
+    FWriter.writeEndElement();
+}
+
+QString TXmlTextWriter::Finish()
+{
+    FWriter.writeEndDocument();
+    return FText;
 }
 
 bool SaveXmlDocument(const QDomDocument &doc, const QString &fileName, QString *error)
 {
+    return SaveXmlText(doc.toString(IndentWidth), fileName, error);
+}
+
+bool SaveXmlText(const QString &text, const QString &fileName, QString *error)
+{
     QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-    const QByteArray bytes = encoder.encode(doc.toString(2));
+    const QByteArray bytes = encoder.encode(text);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)

@@ -13,12 +13,41 @@
 #include <QDomDocument>
 #include <QString>
 #include <QStringConverter>
+#include <QXmlStreamWriter>
 
 // A new document that already carries the XML declaration.
 QDomDocument NewXmlDocument();
 
 // Writes the document; on failure returns false and sets *error to the reason.
 bool SaveXmlDocument(const QDomDocument &doc, const QString &fileName, QString *error);
+
+// Builds the text of a file element by element, starting with the declaration
+// and indenting like SaveXmlDocument. Unlike QDomDocument, which keeps
+// attributes in a hash, it writes attributes in the order they are set, which
+// the device and card files need. Characters that XML cannot carry are
+// replaced (control characters other than tab, CR and LF by '?', a lone
+// surrogate by U+FFFD), so every file written reads back.
+class TXmlTextWriter
+{
+public:
+    TXmlTextWriter();
+    TXmlTextWriter(const TXmlTextWriter &) = delete;
+    TXmlTextWriter &operator=(const TXmlTextWriter &) = delete;
+
+    void StartElement(const QString &name);
+    void Attribute(const QString &name, const QString &value);
+    void EndElement();
+    // Closes every open element and returns the whole text.
+    QString Finish();
+
+private:
+    QString FText;
+    QXmlStreamWriter FWriter;
+};
+
+// Writes XML text the same way as SaveXmlDocument (UTF-16 LE with byte-order
+// mark, through a temporary file); on failure returns false and sets *error.
+bool SaveXmlText(const QString &text, const QString &fileName, QString *error);
 
 // Reads and parses a file; on failure returns false and sets *error.
 bool LoadXmlDocument(const QString &fileName, QDomDocument *doc, QString *error);

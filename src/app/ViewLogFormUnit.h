@@ -1,0 +1,19 @@
+#pragma once
+// The traffic log viewer: shows the lines of the link's traffic log, one per
+// line, scrollable both ways. The main window fills LogList and shows it.
+
+#include "BaseFormUnit.h"
+
+#include <QPlainTextEdit>
+
+class TViewLogForm : public TBaseBoxForm
+{
+    Q_OBJECT
+public:
+    explicit TViewLogForm(QWidget *owner = nullptr);
+
+    QPlainTextEdit *LogList() const { return FLogList; }
+
+private:
+    QPlainTextEdit *FLogList;
+};

@@ -31,6 +31,32 @@ QByteArray TBaseDeviceCmd::DataRest(int offset) const
     return offset < FCmdData.size() ? FCmdData.mid(offset) : QByteArray();
 }
 
+int VoltageReading(char high, char low)
+{
+    return (quint8(high) & 0x07) * 128 + (quint8(low) & 0x7F);
+}
+
+QByteArray TrimPayloadText(const QByteArray &bytes)
+{
+    qsizetype first = 0;
+    qsizetype last = bytes.size();
+    while (first < last && quint8(bytes[first]) <= ' ')
+        ++first;
+    while (last > first && quint8(bytes[last - 1]) <= ' ')
+        --last;
+    return bytes.mid(first, last - first);
+}
+
+QString TBaseDeviceCmd::DataTrimmedText(int offset, int width) const
+{
+    return PayloadToText(TrimPayloadText(DataBytes(offset, width)));
+}
+
+void TDeviceCmd_PVOnly::DoPacking()
+{
+    FCmdData = QByteArray(1, FParamVer);
+}
+
 void TDeviceCmd_Ret::DoParse()
 {
     RequireDataSize(2);

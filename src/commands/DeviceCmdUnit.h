@@ -26,6 +26,14 @@
 
 class TBaseDeviceCmd;
 
+// A 10-bit voltage reading from two payload bytes: the low 3 bits of the first
+// and the low 7 bits of the second; each step is VoltageStep volts.
+int VoltageReading(char high, char low);
+inline constexpr long double VoltageStep = 0.02783203125L; // 57/2048
+
+// Payload text with blanks and control bytes removed at both ends.
+QByteArray TrimPayloadText(const QByteArray &bytes);
+
 // Class reference of a command class: creating an object through it runs that
 // class's own constructor. Each class has exactly one reference,
 // DeviceCmdClassOf<T>; references are compared by address.
@@ -80,6 +88,9 @@ protected:
     QByteArray DataBytes(int offset, int width) const;
     // The payload from offset to its end (empty when offset is at or past it).
     QByteArray DataRest(int offset) const;
+    // Payload text of a fixed width with blanks and control bytes trimmed at
+    // both ends, converted from the ANSI code page.
+    QString DataTrimmedText(int offset, int width) const;
 
     QByteArray FCmdData;
     quint8 FCmdCode = 0;
@@ -96,6 +107,16 @@ class TDeviceCmdOf : public Base
 {
 public:
     TDeviceCmdOf() : Base(DeviceCmdClassOf<Self>) {}
+};
+
+// A command whose payload is the PV byte alone (unregistered base).
+class TDeviceCmd_PVOnly : public TBaseDeviceCmd
+{
+public:
+    void DoPacking() override;
+
+protected:
+    using TBaseDeviceCmd::TBaseDeviceCmd;
 };
 
 // Plain reply that only reports whether the device carried out the command:

@@ -26,7 +26,7 @@ const TSimBusDevice *BusDevice(const TSimDeviceState &state, char addressByte)
 // A 10-bit reading as two bytes with the top bit set: 3 high bits, 7 low bits.
 QByteArray Reading(int raw)
 {
-    return QByteArray{char(0x80 | ((raw >> 7) & 0x07)), char(0x80 | (raw & 0x7F))};
+    return SimTwoBytes(char(0x80 | ((raw >> 7) & 0x07)), char(0x80 | (raw & 0x7F)));
 }
 
 TSimAnswer WriteCallRows(TSimDeviceState &state, const QByteArray &payload)

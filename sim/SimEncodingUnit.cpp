@@ -1,5 +1,10 @@
 #include "SimEncodingUnit.h"
 
+QByteArray SimTwoBytes(char first, char second)
+{
+    return QByteArray(1, first).append(second);
+}
+
 char SimOffsetByte(int value)
 {
     return char((0x30 + value) & 0xFF);
@@ -36,7 +41,7 @@ bool SimReadPackedDecimal(const QByteArray &bytes, quint32 *value)
 QByteArray SimUserCodeBytes(int userCode)
 {
     const int wire = userCode == 32 ? 0 : userCode == 0 ? 0x99 : userCode;
-    return QByteArray{SimOffsetByte(wire >> 8), SimOffsetByte(wire & 0xFF)};
+    return SimTwoBytes(SimOffsetByte(wire >> 8), SimOffsetByte(wire & 0xFF));
 }
 
 int SimUserCodeFromBytes(char high, char low)

@@ -3,6 +3,9 @@
 
 #include <QByteArray>
 
+// The two bytes in this order. (Braces would pick QByteArray's size-and-fill constructor.)
+QByteArray SimTwoBytes(char first, char second);
+
 // Offset byte: n as the byte 0x30 + n (modulo 256).
 char SimOffsetByte(int value);
 int SimFromOffsetByte(char byte);

@@ -27,7 +27,7 @@ bool ReadPacked(const QByteArray &payload, int offset, int width, int *value)
 // Bytes 54-57 of the identity: two 10-bit readings, 3 high bits then 7 low bits.
 QByteArray VoltageBytes(int raw)
 {
-    return QByteArray{char((raw >> 7) & 0x07), char(raw & 0x7F)};
+    return SimTwoBytes(char((raw >> 7) & 0x07), char(raw & 0x7F));
 }
 
 TSimAnswer WriteBasicParams(TSimDeviceState &state, const QByteArray &payload)

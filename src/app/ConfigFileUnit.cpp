@@ -1,0 +1,119 @@
+#include "ConfigFileUnit.h"
+
+#include "CodePageUnit.h"
+#include "LanguageStringsUnit.h"
+#include "LanguageUnit.h"
+#include "ProgramFolderUnit.h"
+#include "XmlFileUnit.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtDebug>
+
+int ComPortSetting = 1;
+
+namespace
+{
+
+// Writes "Config.xml" from ComPortSetting and the given language code.
+bool WriteSettings(const QString &languageCode, QString *error)
+{
+    QDir().mkpath(SettingsFolder());
+    return WriteConfigFile(ConfigFilePath(), ComPortSetting, languageCode, error);
+}
+
+} // namespace
+
+QString ConfigFilePath()
+{
+    return QDir(SettingsFolder()).filePath(QStringLiteral("Config.xml"));
+}
+
+QString LanguageFilePath(const QString &code)
+{
+    return FindProgramFile(QStringLiteral("Language.") + code);
+}
+
+TConfigFileContent ReadConfigFile(const QString &path)
+{
+    TConfigFileContent content;
+    QDomDocument doc;
+    QString error;
+    if (!LoadXmlDocument(path, &doc, &error)) {
+        qWarning().noquote() << error;
+        return content;
+    }
+    const QDomElement root = doc.firstChildElement(QStringLiteral("Root"));
+    const QDomElement comPort = root.firstChildElement(QStringLiteral("ComPort"));
+    if (!comPort.isNull()) {
+        bool ok = false;
+        const int portNum = comPort.attribute(QStringLiteral("PortNum")).toInt(&ok);
+        if (ok)
+            content.PortNum = portNum;
+    }
+    const QDomElement language = root.firstChildElement(QStringLiteral("Language"));
+    const int index = FindLanguageCode(language.attribute(QStringLiteral("Language")));
+    if (index >= 0)
+        content.LanguageIndex = index;
+    return content;
+}
+
+bool WriteConfigFile(const QString &path, int portNum, const QString &languageCode, QString *error)
+{
+    TXmlTextWriter writer;
+    writer.StartElement(QStringLiteral("Root"));
+    writer.StartElement(QStringLiteral("ComPort"));
+    writer.Attribute(QStringLiteral("PortNum"), QString::number(portNum));
+    writer.Attribute(QStringLiteral("BaudRate"), QString::number(BaudRateSetting));
+    writer.EndElement();
+    writer.StartElement(QStringLiteral("Language"));
+    writer.Attribute(QStringLiteral("Language"), languageCode);
+    return SaveXmlText(writer.Finish(), path, error);
+}
+
+bool SaveConfigFile(QString *error)
+{
+    return WriteSettings(GetLanguageCode(), error);
+}
+
+bool InitConfigFile()
+{
+    if (QFileInfo::exists(ConfigFilePath()))
+        return true;
+    QString code = SystemLanguageCode();
+    if (FindLanguageCode(code) < 0 || LanguageFilePath(code).isEmpty())
+        code = QStringLiteral("ENU");
+    QString error;
+    if (!WriteSettings(code, &error)) {
+        qWarning().noquote() << error;
+        return false;
+    }
+    return true;
+}
+
+void LoadConfigFile()
+{
+    const QString path = ConfigFilePath();
+    if (!QFileInfo::exists(path))
+        return;
+    const TConfigFileContent content = ReadConfigFile(path);
+    if (content.PortNum)
+        ComPortSetting = *content.PortNum;
+    if (content.LanguageIndex)
+        LanguageIndex = *content.LanguageIndex;
+    LoadCurrentLanguage();
+}
+
+bool LoadCurrentLanguage()
+{
+    const QString path = LanguageFilePath(GetLanguageCode());
+    if (path.isEmpty() || !LoadLanguageFile(path))
+        return false;
+    LoadLanguageStrings();
+    return true;
+}
+
+QString ApplicationTitleText()
+{
+    return Texts::ApplicationTitle + QStringLiteral(" - ") + Texts::APP_UnNamed;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The program-wide settings and the settings file "Config.xml":
+//
+//   <Root>
+//     <ComPort PortNum="1" BaudRate="9615"/>
+//     <Language Language="ENU"/>
+//   </Root>
+//
+// Elements are found by name in any order; other content is ignored and the
+// bit rate is written but never read back. A file that is missing, not
+// well-formed, without "Root", with a "PortNum" that is not a number or a
+// language code that is not in the list never stops the program: whatever
+// cannot be read keeps its initial setting.
+
+#include <QString>
+
+#include <optional>
+
+// COM port number of the bus port (1 = COM1).
+extern int ComPortSetting;
+// Bit rate of the bus port: always 9615 bit/s (not 9600).
+constexpr int BaudRateSetting = 9615;
+
+// Path of "Config.xml" in the settings folder (ProgramFolderUnit.h).
+QString ConfigFilePath();
+
+// Path of the language file of a code, or empty when there is none.
+QString LanguageFilePath(const QString &code);
+
+// What a settings file holds; a value is absent when the file does not give
+// a usable one.
+struct TConfigFileContent {
+    std::optional<int> PortNum;
+    std::optional<int> LanguageIndex; // position in LanguageList
+};
+TConfigFileContent ReadConfigFile(const QString &path);
+
+// Writes a settings file, replacing any old one in one step (a failed write
+// leaves the old file as it was). On failure returns false and sets *error.
+bool WriteConfigFile(const QString &path, int portNum, const QString &languageCode, QString *error);
+
+// Writes the current settings (ComPortSetting, the current language) to
+// "Config.xml", creating the settings folder when needed.
+bool SaveConfigFile(QString *error);
+
+// First run: when "Config.xml" does not exist, writes it with the initial port
+// and the system language, or "ENU" when that language is not in the list or
+// has no language file. Returns false only when the file could not be written.
+bool InitConfigFile();
+
+// Reads "Config.xml" when it exists into ComPortSetting and LanguageIndex and
+// then loads the current language (LoadCurrentLanguage).
+void LoadConfigFile();
+
+// Loads the language file of the current language and, when it was loaded,
+// assigns all keyed texts from it. Returns whether the file was loaded.
+bool LoadCurrentLanguage();
+
+// The application title: ApplicationTitle, " - ", APP_UnNamed.
+QString ApplicationTitleText();

@@ -1,0 +1,61 @@
+#include "ProgramFolderUnit.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace
+{
+
+const QString FolderName = QStringLiteral("ZAN64-Config");
+
+QString ProgramFolderOverride;
+
+// The file in the folder whose name equals `name` without regard to case.
+QString FindFileIn(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    if (QFileInfo(dir.filePath(name)).isFile())
+        return dir.filePath(name);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return QString();
+}
+
+} // namespace
+
+QString ProgramFolder()
+{
+    if (!ProgramFolderOverride.isEmpty())
+        return ProgramFolderOverride;
+    return QCoreApplication::applicationDirPath();
+}
+
+void SetProgramFolder(const QString &folder)
+{
+    ProgramFolderOverride = folder;
+}
+
+QString SettingsFolder()
+{
+    const QString folder = ProgramFolder();
+    if (QFileInfo(folder).isWritable())
+        return folder;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(FolderName);
+}
+
+QString FindProgramFile(const QString &name)
+{
+    QStringList folders{ProgramFolder()};
+    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << QDir(data).filePath(FolderName);
+    for (const QString &folder : std::as_const(folders)) {
+        const QString path = FindFileIn(folder, name);
+        if (!path.isEmpty())
+            return path;
+    }
+    return QString();
+}

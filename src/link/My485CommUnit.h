@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+
 // Device path of COM port n: the environment variable ZAN64_COM<n> when set,
 // else /dev/ttyUSB<n-1>.
 QString ComPortDevicePath(int comPort);
@@ -23,6 +25,7 @@ public:
     void SetBaud(quint32 baud) { FBaud = baud; }
     quint8 ComPort() const { return FComPort; }
     quint32 Baud() const { return FBaud; }
+    // May be read from any thread.
     bool Opened() const { return FOpened; }
 
     // Opens the port exclusively and sets raw 8N1 at Baud, then purges it.
@@ -53,7 +56,7 @@ private:
     static constexpr int InvalidHandle = -1;
 
     int FCom = InvalidHandle;
-    bool FOpened = false;
+    std::atomic<bool> FOpened = false;
     quint8 FComPort = 1;
     quint32 FBaud = 9615;
 };

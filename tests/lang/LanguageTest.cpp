@@ -93,6 +93,23 @@ private slots:
         QCOMPARE(Texts::DeviceLanguageNames.back().Text, &Texts::Label_Language13);
     }
 
+    // The English file shipped with the program gives every text its English
+    // default and the device's display languages their English names.
+    void shippedEnglishFile()
+    {
+        QStringList defaults;
+        for (const Texts::TKeyedText &text : Texts::KeyedTexts)
+            defaults << *text.Text;
+        QVERIFY(LoadLanguageFile(qEnvironmentVariable("ZAN64_FIXTURES") +
+                                 QStringLiteral("/../../resources/Language.ENU")));
+        LoadLanguageStrings();
+        for (const Texts::TDeviceLanguageName &name : Texts::DeviceLanguageNames)
+            QCOMPARE(*name.Text, QString::fromLatin1(name.EnglishName));
+        for (size_t i = 0; i < Texts::KeyedTexts.size(); ++i)
+            if (!defaults[qsizetype(i)].isEmpty())
+                QCOMPARE(*Texts::KeyedTexts[i].Text, defaults[qsizetype(i)]);
+    }
+
     // A file naming every key assigns each key's own variable.
     void everyKeyReachesItsText()
     {

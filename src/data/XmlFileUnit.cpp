@@ -25,6 +25,19 @@ QString ToXmlChars(const QString &text)
         out += IsXmlChar(c) ? QString::fromUcs4(&c, 1) : QStringLiteral("?");
     return out;
 }
+
+// Writes until every byte is written or a write fails: a write cut short (a
+// full disk) is retried, so the failing one reports the reason.
+bool WriteAll(QIODevice &device, const QByteArray &bytes)
+{
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 count = device.write(bytes.constData() + written, bytes.size() - written);
+        if (count <= 0)
+            return false;
+        written += count;
+    }
+    return true;
+}
 } // namespace
 
 QDomDocument NewXmlDocument()
@@ -71,7 +84,7 @@ bool SaveXmlText(const QString &text, const QString &fileName, QString *error)
     QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     const QByteArray bytes = encoder.encode(text);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !WriteAll(file, bytes) || !file.commit()) {
         if (error)
             *error = QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString());
         return false;

@@ -11,7 +11,6 @@ std::unique_ptr<TSplashForm> StartUp()
 {
     InitConfigFile();
     LoadConfigFile();
-    QGuiApplication::setApplicationDisplayName(ApplicationTitleText());
     auto splash = std::make_unique<TSplashForm>(FindProgramFile(QStringLiteral("Splash.bmp")));
     splash->ShowSplash();
     return splash;

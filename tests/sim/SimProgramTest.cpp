@@ -1,0 +1,98 @@
+// zan64sim as a program: its help, its options and the line it serves.
+
+#include "SimOptionsUnit.h"
+#include "SimTestPeer.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TSimProgramTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void help();
+    void servesPseudoTerminal();
+    void badOptions_data();
+    void badOptions();
+    void faultOptions();
+};
+
+void TSimProgramTest::help()
+{
+    QProcess program;
+    program.start(ZAN64SIM_PATH, {"--help"});
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitCode(), 0);
+    const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
+    for (const char *option : {"--device", "--link", "--model", "--param-ver", "--refuse-bus", "--drop-ack-prob",
+                               "--refuse-ack", "--drop-reply", "--reply-delay", "--garbage", "--corrupt",
+                               "--unplug-every", "--pace"})
+        QVERIFY2(help.contains(QLatin1String(option)), option);
+}
+
+void TSimProgramTest::servesPseudoTerminal()
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath("ttyZAN");
+    QProcess program;
+    program.start(ZAN64SIM_PATH, {"--link", link, "--model", "OTHER", "--param-ver", "0"});
+    QVERIFY(program.waitForReadyRead(10000));
+    const QString path = QString::fromLocal8Bit(program.readLine()).trimmed();
+    QCOMPARE(path, link);
+
+    TSimTestPeer peer;
+    QVERIFY(peer.Open(path));
+    QCOMPARE(peer.Exchange("\x0A"), QByteArray("\x0B"));
+    const QList<TSeenFrame> frames = SplitFrames(peer.Exchange(ProgramFrame(0x37, "0")));
+    QCOMPARE(frames.size(), 2);
+    QCOMPARE(frames[1].Payload, QByteArray("0OTHER     "));
+    QCOMPARE(program.state(), QProcess::Running);
+
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(link));
+}
+
+void TSimProgramTest::badOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("unknown option") << QStringList{"--no-such-option"};
+    QTest::newRow("parameter version 2") << QStringList{"--param-ver", "2"};
+    QTest::newRow("probability above 1") << QStringList{"--drop-ack-prob", "1.5"};
+    QTest::newRow("count not a number") << QStringList{"--refuse-bus", "many"};
+    QTest::newRow("stray argument") << QStringList{"/dev/ttyUSB0"};
+}
+
+void TSimProgramTest::badOptions()
+{
+    QFETCH(QStringList, arguments);
+    QProcess program;
+    program.start(ZAN64SIM_PATH, arguments);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitCode(), 2);
+    QVERIFY(program.readAllStandardOutput().isEmpty());
+    QVERIFY(!program.readAllStandardError().isEmpty());
+}
+
+void TSimProgramTest::faultOptions()
+{
+    TSimOptions options;
+    QString error;
+    QVERIFY2(SimParseOptions({"--refuse-bus", "2", "--drop-ack-prob", "0.25", "--reply-delay", "40", "--pace",
+                              "--bus-refuse-byte", "0c", "--empty", "--param-ver", "0"},
+                             &options, &error),
+             qPrintable(error));
+    QCOMPARE(options.Faults.RefuseBus.Count, 2);
+    QCOMPARE(options.Faults.DropAck.Probability, 0.25);
+    QCOMPARE(options.Faults.ReplyDelayMs, 40);
+    QCOMPARE(options.Faults.BusRefuseByte, 0x0C);
+    QVERIFY(options.Faults.PaceBytes);
+    QCOMPARE(options.State.Identity.ParamVer, '0');
+    QCOMPARE(options.State.UsedCardCount(), 0);
+}
+
+QTEST_GUILESS_MAIN(TSimProgramTest)
+#include "SimProgramTest.moc"

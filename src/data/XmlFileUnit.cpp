@@ -84,7 +84,10 @@ bool SaveXmlText(const QString &text, const QString &fileName, QString *error)
     QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     const QByteArray bytes = encoder.encode(text);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !WriteAll(file, bytes) || !file.commit()) {
+    // QSaveFile::commit() does not report a failure of its final flush, so a
+    // write cut short (full disk, size limit) would replace the old file with
+    // a truncated one: flush first and check.
+    if (!file.open(QIODevice::WriteOnly) || !WriteAll(file, bytes) || !file.flush() || !file.commit()) {
         if (error)
             *error = QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString());
         return false;

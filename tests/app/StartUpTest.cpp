@@ -18,6 +18,9 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
@@ -238,26 +241,52 @@ private slots:
         QCOMPARE(content.LanguageIndex, std::optional<int>(2));
     }
 
+    void failedWriteKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("readOnlyFolder"); // else the write breaks off after 64 bytes
+        QTest::newRow("read-only folder") << true;
+        QTest::newRow("write breaks off") << false;
+    }
+
     void failedWriteKeepsTheOldFile()
+    {
+        QFETCH(bool, readOnlyFolder);
+        if (readOnlyFolder && geteuid() == 0)
+            QSKIP("the superuser writes into read-only folders");
+        const QString path = InFolder(QStringLiteral("Config.xml"));
+        const QByteArray old("<Root><ComPort PortNum=\"3\"/></Root>");
+        WriteBytes(path, old);
+
+        QString error;
+        bool written = false;
+        if (readOnlyFolder) {
+            QVERIFY(QFile::setPermissions(FFolder->path(), QFile::ReadOwner | QFile::ExeOwner));
+            written = WriteConfigFile(path, 9, QStringLiteral("DEU"), &error);
+            QFile::setPermissions(FFolder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        } else {
+            // A file size limit stands in for a full disk or a crash during the write.
+            rlimit limit{};
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+            const rlimit small{64, limit.rlim_max};
+            const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+            written = WriteConfigFile(path, 9, QStringLiteral("DEU"), &error);
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, previousHandler);
+        }
+        QVERIFY(!written);
+        QVERIFY(error.contains(path));
+        QCOMPARE(ReadBytes(path), old);
+        QCOMPARE(QDir(FFolder->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Config.xml"});
+    }
+
+    void writeIntoMissingFolderFails()
     {
         QString error;
         QVERIFY(!WriteConfigFile(InFolder(QStringLiteral("missing/Config.xml")), 1, QStringLiteral("ENU"),
                                  &error));
         QVERIFY(error.contains(QStringLiteral("missing/Config.xml")));
         QVERIFY(!QFileInfo::exists(InFolder(QStringLiteral("missing"))));
-
-        if (geteuid() == 0)
-            QSKIP("the superuser writes into read-only folders");
-        const QString path = InFolder(QStringLiteral("Config.xml"));
-        const QByteArray old("<Root><ComPort PortNum=\"3\"/></Root>");
-        WriteBytes(path, old);
-        QVERIFY(QFile::setPermissions(FFolder->path(), QFile::ReadOwner | QFile::ExeOwner));
-        error.clear();
-        const bool written = WriteConfigFile(path, 9, QStringLiteral("DEU"), &error);
-        QFile::setPermissions(FFolder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QVERIFY(!written);
-        QVERIFY(!error.isEmpty());
-        QCOMPARE(ReadBytes(path), old);
     }
 
     // A program folder that cannot take the file: the settings go to the

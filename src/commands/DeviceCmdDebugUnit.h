@@ -49,10 +49,14 @@ class TDeviceCmd_92_S : public TDeviceCmdOf<TDeviceCmd_92_S, TDeviceCmd_PVOnly>
 // 0x93 and 0x94 travel with an empty payload.
 class TDeviceCmd_93_S : public TDeviceCmdOf<TDeviceCmd_93_S>
 {
+public:
+    void DoPacking() override { FCmdData.clear(); }
 };
 
 class TDeviceCmd_94_S : public TDeviceCmdOf<TDeviceCmd_94_S>
 {
+public:
+    void DoPacking() override { FCmdData.clear(); }
 };
 
 // A question about one bus address: PV, then the address as an offset byte.

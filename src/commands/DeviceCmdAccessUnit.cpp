@@ -79,7 +79,8 @@ void TDeviceCmd_C1_R::DoParse()
         if (cardNo == NoCardNo)
             continue;
         if (FCardCount == CardNoCapacity)
-            throw EConvertError(QStringLiteral("A card list frame holds more than %1 cards").arg(CardNoCapacity));
+            throw EConvertError(
+                QStringLiteral("A card list frame holds more than %1 cards").arg(CardNoCapacity));
         FCardNos[FCardCount] = cardNo;
         FRoomNos[FCardCount] = WireToUserCode(userCodeBytes);
         ++FCardCount;

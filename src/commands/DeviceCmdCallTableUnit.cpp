@@ -5,7 +5,8 @@ QByteArray TCallTableItem::GetPack() const
     bool ok = false;
     const int roomAddr = FRoomAddr.toInt(&ok, 16);
     if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid room address").arg(QString::fromLatin1(FRoomAddr)));
+        throw EConvertError(
+            QStringLiteral("'%1' is not a valid room address").arg(QString::fromLatin1(FRoomAddr)));
     const int userCodeWidth = 8;
     QByteArray pack = FUserCode.rightJustified(userCodeWidth, ' ');
     pack += '0';

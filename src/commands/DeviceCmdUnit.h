@@ -43,14 +43,12 @@ struct TDeviceCmdClass {
     std::unique_ptr<TBaseDeviceCmd> Create() const { return CreateFn(); }
 };
 
-template <typename T>
-std::unique_ptr<TBaseDeviceCmd> CreateDeviceCmd()
+template <typename T> std::unique_ptr<TBaseDeviceCmd> CreateDeviceCmd()
 {
     return std::make_unique<T>();
 }
 
-template <typename T>
-inline constexpr TDeviceCmdClass DeviceCmdClassOf{&CreateDeviceCmd<T>};
+template <typename T> inline constexpr TDeviceCmdClass DeviceCmdClassOf{&CreateDeviceCmd<T>};
 
 class TBaseDeviceCmd
 {
@@ -102,8 +100,7 @@ protected:
 // Gives a concrete command class its constructor: the object learns the code of
 // Self from the registry. Base is TBaseDeviceCmd or an unregistered
 // intermediate class with a constructor taking the class reference.
-template <typename Self, typename Base = TBaseDeviceCmd>
-class TDeviceCmdOf : public Base
+template <typename Self, typename Base = TBaseDeviceCmd> class TDeviceCmdOf : public Base
 {
 public:
     TDeviceCmdOf() : Base(DeviceCmdClassOf<Self>) {}

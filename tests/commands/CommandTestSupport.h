@@ -14,8 +14,7 @@ inline QByteArray Hex(const char *pairs)
 }
 
 // A reply object of class T parsed from the payload; DoParse's exceptions pass.
-template <typename T>
-std::unique_ptr<T> Parsed(const QByteArray &payload)
+template <typename T> std::unique_ptr<T> Parsed(const QByteArray &payload)
 {
     auto reply = std::make_unique<T>();
     reply->SetCmdData(payload);

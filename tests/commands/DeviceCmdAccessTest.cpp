@@ -190,12 +190,15 @@ void TDeviceCmdAccessTest::summaryReply_data()
     QTest::addColumn<QString>("addCard");
     QTest::addColumn<QString>("delCard");
 
-    QTest::newRow("no add-manager card") << QByteArray("01") + Hex("30 35 46 A7 A2 45 42 64 86 A8") << true << 5
-                                         << "00000000" << "12345678";
-    QTest::newRow("no access support") << QByteArray("00") + Hex("30 30 30 30 30 31 46 A7 A2 45") << false << 0
-                                       << "00000001" << "00000000";
-    QTest::newRow("longer payload") << QByteArray("01") + Hex("39 C9 42 64 86 A8 30 30 30 31 FF") << true << 999
-                                    << "12345678" << "00000001";
+    QTest::newRow("no add-manager card")
+        << QByteArray("01") + Hex("30 35 46 A7 A2 45 42 64 86 A8") << true << 5 << "00000000"
+        << "12345678";
+    QTest::newRow("no access support")
+        << QByteArray("00") + Hex("30 30 30 30 30 31 46 A7 A2 45") << false << 0 << "00000001"
+        << "00000000";
+    QTest::newRow("longer payload") << QByteArray("01") + Hex("39 C9 42 64 86 A8 30 30 30 31 FF") << true
+                                    << 999 << "12345678"
+                                    << "00000001";
 }
 
 void TDeviceCmdAccessTest::summaryReply()

@@ -30,8 +30,10 @@ void TDeviceCmdCallTableTest::rowWireForm_data()
     QTest::addColumn<QByteArray>("roomAddr");
     QTest::addColumn<QByteArray>("pack");
 
-    QTest::newRow("123 in room 0A") << QByteArray("123") << QByteArray("0A") << QByteArray("     1230") + Hex("3A FF");
-    QTest::newRow("8 characters") << QByteArray("12345678") << QByteArray("1F") << QByteArray("123456780") + Hex("4F FF");
+    QTest::newRow("123 in room 0A") << QByteArray("123") << QByteArray("0A")
+                                    << QByteArray("     1230") + Hex("3A FF");
+    QTest::newRow("8 characters") << QByteArray("12345678") << QByteArray("1F")
+                                  << QByteArray("123456780") + Hex("4F FF");
     QTest::newRow("empty code") << QByteArray() << QByteArray("00") << QByteArray("        0") + Hex("30 FF");
 }
 
@@ -108,7 +110,8 @@ void TDeviceCmdCallTableTest::readRowsRequest()
 
 void TDeviceCmdCallTableTest::readRowsReply()
 {
-    const QByteArray payload = QByteArray("1") + Hex("30 42 32") + "     1230" + Hex("3A FF") + "    45670" + Hex("51 FF");
+    const QByteArray payload =
+        QByteArray("1") + Hex("30 42 32") + "     1230" + Hex("3A FF") + "    45670" + Hex("51 FF");
     const auto reply = Parsed<TDeviceCmd_83_R>(payload);
     QCOMPARE(reply->ParamVer(), '1');
     QCOMPARE(reply->StartPos(), 12);

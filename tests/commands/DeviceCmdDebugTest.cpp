@@ -76,10 +76,22 @@ void TDeviceCmdDebugTest::traceRecord_data()
     QTest::addColumn<QString>("transCode");
     QTest::addColumn<QString>("transData");
 
-    QTest::newRow("with data") << Hex("30 30 1A 05 40 12 AB") << 0x30 << "1A" << "05" << "40" << "12AB";
-    QTest::newRow("exactly 5 bytes") << Hex("31 45 FF 00 C1") << 0x45 << "FF" << "00" << "C1" << "";
-    QTest::newRow("4 bytes") << Hex("30 30 1A 05") << 0 << "" << "" << "" << "";
-    QTest::newRow("empty") << QByteArray() << 0 << "" << "" << "" << "";
+    QTest::newRow("with data") << Hex("30 30 1A 05 40 12 AB") << 0x30 << "1A"
+                               << "05"
+                               << "40"
+                               << "12AB";
+    QTest::newRow("exactly 5 bytes") << Hex("31 45 FF 00 C1") << 0x45 << "FF"
+                                     << "00"
+                                     << "C1"
+                                     << "";
+    QTest::newRow("4 bytes") << Hex("30 30 1A 05") << 0 << ""
+                             << ""
+                             << ""
+                             << "";
+    QTest::newRow("empty") << QByteArray() << 0 << ""
+                           << ""
+                           << ""
+                           << "";
 }
 
 void TDeviceCmdDebugTest::traceRecord()

@@ -40,7 +40,8 @@ void TDeviceCmdFrameworkTest::registryLookup_data()
     QTest::newRow("S91 none") << "S" << 0x91 << static_cast<const void *>(nullptr);
     QTest::newRow("S30") << "S" << 0x30 << static_cast<const void *>(&DeviceCmdClassOf<TDeviceCmd_30_S>);
     QTest::newRow("SC0") << "S" << 0xC0 << static_cast<const void *>(&DeviceCmdClassOf<TDeviceCmd_C0_S>);
-    QTest::newRow("RC7 plain") << "R" << 0xC7 << static_cast<const void *>(&DeviceCmdClassOf<TDeviceCmd_C7_R>);
+    QTest::newRow("RC7 plain") << "R" << 0xC7
+                               << static_cast<const void *>(&DeviceCmdClassOf<TDeviceCmd_C7_R>);
     QTest::newRow("R82 none") << "R" << 0x82 << static_cast<const void *>(nullptr);
     QTest::newRow("R38 none") << "R" << 0x38 << static_cast<const void *>(nullptr);
     QTest::newRow("unknown code") << "S" << 0x41 << static_cast<const void *>(nullptr);
@@ -58,9 +59,9 @@ void TDeviceCmdFrameworkTest::registryLookup()
 void TDeviceCmdFrameworkTest::registryHoldsTheWholeTable()
 {
     QCOMPARE(DeviceCmdManager.Count(), 53);
-    const QList<int> sendCodes = {0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x40, 0x82, 0x83,
-                                  0x84, 0x85, 0x90, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0xC0, 0xC1, 0xC2, 0xC3,
-                                  0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9};
+    const QList<int> sendCodes = {0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x40,
+                                  0x82, 0x83, 0x84, 0x85, 0x90, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97,
+                                  0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9};
     const QList<int> replyCodes = {0x31, 0x34, 0x36, 0x37, 0x39, 0x83, 0x84, 0x91, 0x95, 0x96, 0x97,
                                    0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9};
     QCOMPARE(sendCodes.size() + replyCodes.size(), 53);

@@ -140,8 +140,10 @@ void TDeviceCmdParamTest::identityVoltages_data()
     QTest::addColumn<double>("standby");
     QTest::addColumn<double>("work");
 
-    QTest::newRow("PV 1, work above standby") << IdentityPayload('1', Hex("01 20 01 00")) << 8.853125 << 8.353125;
-    QTest::newRow("PV 1, work below standby") << IdentityPayload('1', Hex("01 20 00 10")) << 8.853125 << 5.7453125;
+    QTest::newRow("PV 1, work above standby")
+        << IdentityPayload('1', Hex("01 20 01 00")) << 8.853125 << 8.353125;
+    QTest::newRow("PV 1, work below standby")
+        << IdentityPayload('1', Hex("01 20 00 10")) << 8.853125 << 5.7453125;
     QTest::newRow("PV 1, high bits ignored") << IdentityPayload('1', Hex("F9 A0 F8 80")) << 8.853125 << 5.3;
     QTest::newRow("PV 0 carries no voltages") << IdentityPayload('0', Hex("01 20 01 00")) << -1.0 << -1.0;
     QTest::newRow("PV 1 cut before the voltages") << IdentityPayload('1', Hex("01 20 01")) << -1.0 << -1.0;
@@ -153,7 +155,8 @@ void TDeviceCmdParamTest::identityVoltages()
     QFETCH(double, standby);
     QFETCH(double, work);
     const auto reply = Parsed<TDeviceCmd_31_R>(payload);
-    QVERIFY2(Near(reply->StandbyVoltage(), standby), qPrintable(QString::number(double(reply->StandbyVoltage()))));
+    QVERIFY2(Near(reply->StandbyVoltage(), standby),
+             qPrintable(QString::number(double(reply->StandbyVoltage()))));
     QVERIFY2(Near(reply->WorkVoltage(), work), qPrintable(QString::number(double(reply->WorkVoltage()))));
 }
 
@@ -291,7 +294,8 @@ void TDeviceCmdParamTest::nameFrameReplies()
     QCOMPARE(other->RetStr(), QString());
     QCOMPARE(other->Tone(), 0);
 
-    QVERIFY_THROWS_EXCEPTION(EConvertError, Parsed<TDeviceCmd_36_R>(QByteArray("04") + Hex("3A 32") + "Ding Dong"));
+    QVERIFY_THROWS_EXCEPTION(EConvertError,
+                             Parsed<TDeviceCmd_36_R>(QByteArray("04") + Hex("3A 32") + "Ding Dong"));
     QVERIFY_THROWS_EXCEPTION(EConvertError, Parsed<TDeviceCmd_36_R>(QByteArray("05") + Hex("30 31") + "Eng"));
     QVERIFY_THROWS_EXCEPTION(EConvertError, Parsed<TDeviceCmd_36_R>(QByteArray("03") + Hex("30")));
 }
@@ -373,16 +377,17 @@ void TDeviceCmdParamTest::advancedWrite_data()
     const QByteArray modes = Hex("38 30 30 30 30 A1");
     const QByteArray clock = Hex("51 33 37 44 35 30");
     QTest::newRow("PV 0") << '0' << 3 << QByteArray("1111")
-                          << QByteArray("0") + head + "3" + modes + clock + "1111" + "22232222" + "0" + "2222";
-    QTest::newRow("PV 1 adds the language") << '1' << 3 << QByteArray("1111")
-                                            << QByteArray("1") + head + "3" + modes + clock + "1111" + "22232222" +
-                                                   "0" + "2222" + "2";
+                          << QByteArray("0") + head + "3" + modes + clock + "1111" + "22232222" + "0" +
+                                 "2222";
+    QTest::newRow("PV 1 adds the language")
+        << '1' << 3 << QByteArray("1111")
+        << QByteArray("1") + head + "3" + modes + clock + "1111" + "22232222" + "0" + "2222" + "2";
     QTest::newRow("longer unlock code moves the rest")
         << '0' << 3 << QByteArray("123456")
         << QByteArray("0") + head + "3" + modes + clock + "123456" + "22232222" + "0" + "2222";
-    QTest::newRow("no tone selected") << '0' << -1 << QByteArray("1111")
-                                      << QByteArray("0") + head + "\x2F" + modes + clock + "1111" + "22232222" +
-                                             "0" + "2222";
+    QTest::newRow("no tone selected")
+        << '0' << -1 << QByteArray("1111")
+        << QByteArray("0") + head + "\x2F" + modes + clock + "1111" + "22232222" + "0" + "2222";
 }
 
 // Sunday, 7 March 2021, 14:05:59: the seconds are not sent.

@@ -47,7 +47,8 @@ QString IntToZeroStr(int value, int width)
 
 char IntToOffsetByte(int value)
 {
-    return char(quint8(0x30 + value));
+    // Unsigned arithmetic wraps modulo 256 for every int, including the extremes.
+    return char(quint8(0x30u + unsigned(value)));
 }
 
 int OffsetByteToInt(char byte)

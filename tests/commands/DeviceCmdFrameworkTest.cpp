@@ -24,6 +24,7 @@ private slots:
     void packedDecimalRejectsNonDigitNibble();
     void offsetByte_data();
     void offsetByte();
+    void offsetByteWrapsAtTheExtremes();
     void plainReply();
     void plainReplyRejectsShortPayload_data();
     void plainReplyRejectsShortPayload();
@@ -192,6 +193,13 @@ void TDeviceCmdFrameworkTest::offsetByte()
     QFETCH(QByteArray, byte);
     QCOMPARE(QByteArray(1, IntToOffsetByte(value)), byte);
     QCOMPARE(OffsetByteToInt(byte[0]), value);
+}
+
+void TDeviceCmdFrameworkTest::offsetByteWrapsAtTheExtremes()
+{
+    QCOMPARE(IntToOffsetByte(std::numeric_limits<int>::max()), char(0x2F));
+    QCOMPARE(IntToOffsetByte(std::numeric_limits<int>::min()), char(0x30));
+    QCOMPARE(IntToOffsetByte(256 + 5), char(0x35));
 }
 
 void TDeviceCmdFrameworkTest::plainReply()

@@ -82,11 +82,12 @@ const QStringList &LanguageTable()
 
 bool LoadLanguageFile(const QString &path)
 {
-    QFile file(path);
     if (!QFileInfo(path).isFile())
         return false;
     LoadedLines.clear();
     LoadedValues.clear();
+    // A file that cannot be read gives an empty table, like an empty file.
+    QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         LoadedLines = SplitLines(DecodeLanguageFile(file.readAll()));
     for (const QString &line : std::as_const(LoadedLines)) {

@@ -1,0 +1,35 @@
+// The installer tags on the "Information" page: "Download Tags" and "Clear Tags".
+
+#include "ZAN64ConfigFrameUnit.h"
+
+#include "DeviceDataUnit.h"
+#include "DeviceWriteUnit.h"
+#include "LanguageStringsUnit.h"
+
+#include <QLineEdit>
+
+void TDefDeviceWorkFrame::Btn_DownloadTagsClick()
+{
+    RunAction([this] {
+        const TDeviceOps ops = Ops();
+        if (!ops.DeviceLinked())
+            return;
+        {
+            TBusyCursor busy(*FUi);
+            FDevice->SetProjectName(FEdit_ProjectName->text());
+            FDevice->SetDeviceName(FEdit_DeviceName->text());
+            DownloadProjectName(ops, *FDevice);
+            DownloadDeviceName(ops, *FDevice);
+            FEdit_DeviceName->setText(FDevice->DeviceName());
+        }
+        FUi->ShowInfo(Texts::APP_DownloadSucc);
+    });
+}
+
+void TDefDeviceWorkFrame::Btn_ClearTagsClick()
+{
+    FEdit_ProjectName->clear();
+    FEdit_DeviceName->clear();
+    FDevice->SetProjectName(QString());
+    FDevice->SetDeviceName(QString());
+}

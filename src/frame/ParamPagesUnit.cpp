@@ -1,0 +1,173 @@
+// The "Parameter" and "Advance" pages: record <-> controls, the downloads and
+// the restores to default values.
+
+#include "ZAN64ConfigFrameUnit.h"
+
+#include "CodePageUnit.h"
+#include "DeviceDataUnit.h"
+#include "DeviceWriteUnit.h"
+#include "LanguageStringsUnit.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace
+{
+
+// Default values of "Restore To Default".
+constexpr int DefaultMonTime = 30;
+constexpr int DefaultWaitTime = 30;
+constexpr int DefaultTalkTime = 90;
+constexpr int DefaultUnlockTime = 5;
+constexpr int DefaultMonSpeak = 1;
+constexpr int DefaultMonUnlock = 1;
+constexpr int DefaultUnlockRelay = 0;
+constexpr int DefaultToneSelect = 3;
+constexpr int DefaultToneVolume = 8;
+
+// Takes over text still being typed into a spin box and returns its value.
+int ValidatedValue(QSpinBox *spin)
+{
+    spin->interpretText();
+    return spin->value();
+}
+
+// Replaces the items; the former selection is kept when it still exists.
+// True when the selection changed.
+bool FillList(QComboBox *list, const QStringList &names)
+{
+    const int index = list->currentIndex();
+    const QSignalBlocker blocker(list);
+    list->clear();
+    list->addItems(names);
+    list->setCurrentIndex(index < names.size() ? index : -1);
+    return list->currentIndex() != index;
+}
+
+} // namespace
+
+void TDefDeviceWorkFrame::ShowParams()
+{
+    FEdit_MonTime->setValue(FDevice->MonTime());
+    FEdit_WaitTime->setValue(FDevice->WaitTime());
+    FEdit_TalkTime->setValue(FDevice->TalkTime());
+    FEdit_UnlockTime->setValue(FDevice->UnLockTime());
+    FCB_MonSpeak->setCurrentIndex(FDevice->MonSpeak());
+    FCB_MonUnlock->setCurrentIndex(FDevice->MonUnLock());
+    FCB_UnlockRelay->setCurrentIndex(FDevice->UnLockRelay());
+    FEdit_ProjectName->setText(FDevice->ProjectName());
+    FEdit_DeviceName->setText(FDevice->DeviceName());
+}
+
+void TDefDeviceWorkFrame::UpdateParams()
+{
+    FDevice->SetMonTime(ValidatedValue(FEdit_MonTime));
+    FDevice->SetWaitTime(ValidatedValue(FEdit_WaitTime));
+    FDevice->SetTalkTime(ValidatedValue(FEdit_TalkTime));
+    FDevice->SetUnLockTime(ValidatedValue(FEdit_UnlockTime));
+    FDevice->SetMonSpeak(FCB_MonSpeak->currentIndex());
+    FDevice->SetMonUnLock(FCB_MonUnlock->currentIndex());
+    FDevice->SetUnLockRelay(FCB_UnlockRelay->currentIndex());
+}
+
+void TDefDeviceWorkFrame::ShowAdvParams()
+{
+    FCB_DoorplateMode->setCurrentIndex(FDevice->DoorplateMode());
+    FCB_ToneSelect->setCurrentIndex(FDevice->ToneSelect());
+    FCB_DateMode->setCurrentIndex(FDevice->DateMode());
+    FCB_TimeMode->setCurrentIndex(FDevice->TimeMode());
+    FCB_QP_DCC->setCurrentIndex(FDevice->QP_DCC());
+    FCB_WorkingMode->setCurrentIndex(FDevice->WorkingMode());
+    FEdit_RoomTableMode->setCurrentIndex(FDevice->RoomTableMode());
+    FCB_Language->setCurrentIndex(FDevice->Language());
+    FEdit_ToneVolume->setValue(FDevice->ToneVoluem());
+    FEdit_UnlockCode1->setText(AnsiToUnicode(FDevice->Unlockcode1()));
+    FEdit_UnlockCode2->setText(AnsiToUnicode(FDevice->Unlockcode2()));
+    FEdit_InputMode->setText(AnsiToUnicode(FDevice->InputMode()));
+    FEdit_CallCount->setText(QString::number(FDevice->TotalCallCount()));
+    FEdit_SuccCallCount->setText(QString::number(FDevice->SuccCallCount()));
+    FEdit_UnlockCount->setText(QString::number(FDevice->UnLockCount()));
+    FEdit_Address->setText(QString::fromLatin1(FDevice->MRAddr()));
+}
+
+void TDefDeviceWorkFrame::UpdateAdvParams()
+{
+    FDevice->SetToneVoluem(ValidatedValue(FEdit_ToneVolume));
+    FDevice->SetDoorplateMode(FCB_DoorplateMode->currentIndex());
+    FDevice->SetToneSelect(FCB_ToneSelect->currentIndex());
+    FDevice->SetDateMode(FCB_DateMode->currentIndex());
+    FDevice->SetTimeMode(FCB_TimeMode->currentIndex());
+    FDevice->SetQP_DCC(FCB_QP_DCC->currentIndex());
+    FDevice->SetWorkingMode(FCB_WorkingMode->currentIndex());
+    FDevice->SetRoomTableMode(FEdit_RoomTableMode->currentIndex());
+    FDevice->SetLanguage(FCB_Language->currentIndex());
+    FDevice->SetUnlockcode1(UnicodeToAnsi(FEdit_UnlockCode1->text()));
+    FDevice->SetUnlockcode2(UnicodeToAnsi(FEdit_UnlockCode2->text()));
+    FDevice->SetInputMode(UnicodeToAnsi(FEdit_InputMode->text()));
+}
+
+void TDefDeviceWorkFrame::FillToneList(const QStringList &names)
+{
+    if (FillList(FCB_ToneSelect, names))
+        SetDataChanged();
+}
+
+void TDefDeviceWorkFrame::FillLanguageList(const QStringList &names)
+{
+    if (FillList(FCB_Language, names))
+        SetDataChanged();
+}
+
+void TDefDeviceWorkFrame::Btn_ParameterDownloadClick()
+{
+    RunAction([this] {
+        UpdateParams();
+        const TDeviceOps ops = Ops();
+        if (!ops.DeviceLinked())
+            return;
+        {
+            TBusyCursor busy(*FUi);
+            DownloadParams(ops, *FDevice);
+        }
+        FUi->ShowInfo(Texts::APP_DownloadSucc);
+    });
+}
+
+void TDefDeviceWorkFrame::Btn_AdvParameterDownloadClick()
+{
+    RunAction([this] {
+        UpdateAdvParams();
+        const TDeviceOps ops = Ops();
+        if (!ops.DeviceLinked())
+            return;
+        {
+            TBusyCursor busy(*FUi);
+            DownloadAdvParams(ops, *FDevice);
+        }
+        FUi->ShowInfo(Texts::APP_DownloadSucc);
+    });
+}
+
+void TDefDeviceWorkFrame::Btn_ResetParamsClick()
+{
+    FEdit_MonTime->setValue(DefaultMonTime);
+    FEdit_WaitTime->setValue(DefaultWaitTime);
+    FEdit_TalkTime->setValue(DefaultTalkTime);
+    FEdit_UnlockTime->setValue(DefaultUnlockTime);
+    FCB_MonSpeak->setCurrentIndex(DefaultMonSpeak);
+    FCB_MonUnlock->setCurrentIndex(DefaultMonUnlock);
+    FCB_UnlockRelay->setCurrentIndex(DefaultUnlockRelay);
+}
+
+void TDefDeviceWorkFrame::Btn_ResetAdvParamsClick()
+{
+    FCB_DoorplateMode->setCurrentIndex(0);
+    if (FCB_ToneSelect->count() > DefaultToneSelect)
+        FCB_ToneSelect->setCurrentIndex(DefaultToneSelect);
+    FEdit_ToneVolume->setValue(DefaultToneVolume);
+    FCB_TimeMode->setCurrentIndex(0);
+    FCB_QP_DCC->setCurrentIndex(0);
+    FCB_WorkingMode->setCurrentIndex(0);
+    FCB_DateMode->setCurrentIndex(0);
+}

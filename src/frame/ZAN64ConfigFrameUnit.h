@@ -1,0 +1,160 @@
+#pragma once
+// The work frame: the main window's work area with its tabbed pages, on which
+// the user sees and edits one door station, and the bar above them with
+// "Upload", the upload tip text and the progress bar. The frame owns the
+// device record and keeps the pages and the record in step.
+//
+// Page implementations: the frame core (this unit's .cpp), the page layouts
+// (FrameLayoutUnit.cpp), the parameter pages (ParamPagesUnit.cpp), the
+// installer tags (InstallerTagsUnit.cpp) and the captions (FrameLanguageUnit.cpp).
+
+#include "BaseFormUnit.h"
+#include "DeviceLinkStateUnit.h"
+#include "DeviceOpsUnit.h"
+#include "UploadUnit.h"
+#include "UserInterfaceUnit.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class TDevice_ZAN64S;
+
+class TDefDeviceWorkFrame : public TBaseFrame
+{
+    Q_OBJECT
+public:
+    // ui shows the frame's boxes and prompts; linkState answers whether a valid
+    // device is linked and its parameter version (the main window fills it).
+    TDefDeviceWorkFrame(TUserInterface &ui, TDeviceLinkState linkState, QWidget *owner = nullptr);
+    ~TDefDeviceWorkFrame() override;
+
+    // Called by the main window.
+    void NewDevice();
+    void CheckNewDevice();
+    void ClearDevInfo();
+    void LoadFromFile();
+    void Save();
+    void SaveAs();
+    bool DataChanged() const { return FDataChanged; }
+    void ApplyLanguage() override;
+
+    // Services of the pages.
+    void StepProgress(int position);
+    void SetDataChanged() { FDataChanged = true; }
+    void ShowDeviceInfo();
+    void UpdateDevice();
+    QString GetCusLabel(const QString &deviceText) const;
+    TDevice_ZAN64S &Device() const { return *FDevice; }
+
+    // Parameter pages.
+    void ShowParams();
+    void UpdateParams();
+    void ShowAdvParams();
+    void UpdateAdvParams();
+    void FillToneList(const QStringList &names);
+    void FillLanguageList(const QStringList &names);
+
+    // The texts the main window shows or hides with the link state.
+    QLabel *Label_PDevLink() const { return FLabel_PDevLink; }
+    QLabel *Label_PDevUnLink() const { return FLabel_PDevUnLink; }
+    QLabel *Image_DeviceOnline() const { return FImage_DeviceOnline; }
+
+    // Event handlers (public so the main window's menu and tests can run them).
+    void Btn_UploadClick();
+    void Btn_ParameterDownloadClick();
+    void Btn_AdvParameterDownloadClick();
+    void Btn_ResetParamsClick();
+    void Btn_ResetAdvParamsClick();
+    void Btn_DownloadTagsClick();
+    void Btn_ClearTagsClick();
+
+private:
+    // The frame's own user interface: boxes and prompts go to the window's
+    // interface, progress and tip text to the frame's bar.
+    class TFrameUserInterface;
+
+    // Layout (FrameLayoutUnit.cpp).
+    void BuildLayout();
+    QWidget *BuildUploadBar();
+    QWidget *BuildInfoPage();
+    QWidget *BuildParamPage();
+    QWidget *BuildAdvParamPage();
+    QWidget *BuildAdvPart1();
+    QWidget *BuildAdvPart2();
+    void ConnectChangeHandlers();
+
+    // Frame core.
+    TUploadView UploadView();
+    void ShowAccessLabels();
+    void SetTitle(const QString &documentName);
+    void WorkPageChange(int index);
+    // Runs one user action's body through the boundary of UserInterfaceUnit.
+    bool RunAction(const std::function<void()> &body);
+
+    TDeviceOps Ops() const;
+
+    std::unique_ptr<TUserInterface> FUi;
+    TDeviceLinkState FLinkState;
+    std::unique_ptr<TDevice_ZAN64S> FDevice;
+    bool FDataChanged = false;
+    // Lines of "CusLabel.ini"; none when the file does not exist.
+    std::optional<QStringList> FCusLabelList;
+
+    // Bar above the pages.
+    QPushButton *FBtn_Upload = nullptr;
+    QLabel *FLabel_UploadTip = nullptr;
+    QProgressBar *FProgressBar = nullptr;
+    QTabWidget *FWorkPage = nullptr;
+
+    // Information page: device information and installer tags.
+    QGroupBox *FGB_DeviceInfo = nullptr;
+    QLabel *FLabel_Model = nullptr;
+    QLabel *FLabel_HDVer = nullptr;
+    QLabel *FLabel_SoftVer = nullptr;
+    QLabel *FLabel_WorkVoltage = nullptr;
+    QLabel *FLabel_AccessControl = nullptr;
+    QLabel *FLabel_AccessCardNumber = nullptr;
+    QLabel *FImage_DeviceOnline = nullptr;
+    QLabel *FLabel_PDevLink = nullptr;
+    QLabel *FLabel_PDevUnLink = nullptr;
+    QLineEdit *FEdit_ProjectName = nullptr;
+    QLineEdit *FEdit_DeviceName = nullptr;
+
+    // Parameter page.
+    QSpinBox *FEdit_MonTime = nullptr;
+    QSpinBox *FEdit_WaitTime = nullptr;
+    QSpinBox *FEdit_TalkTime = nullptr;
+    QSpinBox *FEdit_UnlockTime = nullptr;
+    QComboBox *FCB_MonSpeak = nullptr;
+    QComboBox *FCB_MonUnlock = nullptr;
+    QComboBox *FCB_UnlockRelay = nullptr;
+
+    // Advance page.
+    QComboBox *FCB_DoorplateMode = nullptr;
+    QComboBox *FCB_ToneSelect = nullptr;
+    QSpinBox *FEdit_ToneVolume = nullptr;
+    QComboBox *FCB_DateMode = nullptr;
+    QComboBox *FCB_TimeMode = nullptr;
+    QComboBox *FCB_WorkingMode = nullptr;
+    QComboBox *FCB_Language = nullptr;
+    QLineEdit *FEdit_Address = nullptr;
+    QLineEdit *FEdit_UnlockCode1 = nullptr;
+    QLineEdit *FEdit_UnlockCode2 = nullptr;
+    QLineEdit *FEdit_InputMode = nullptr;
+    QComboBox *FEdit_RoomTableMode = nullptr;
+    QLineEdit *FEdit_CallCount = nullptr;
+    QLineEdit *FEdit_SuccCallCount = nullptr;
+    QLineEdit *FEdit_UnlockCount = nullptr;
+    QComboBox *FCB_QP_DCC = nullptr;
+};

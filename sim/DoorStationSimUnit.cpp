@@ -9,7 +9,8 @@
 #include <mutex>
 #include <thread>
 
-namespace {
+namespace
+{
 
 using TClock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
@@ -33,7 +34,7 @@ public:
 
     void Start();
     void Stop();
-    bool IsRunning() const { return FThread.joinable(); }
+    bool IsRunning() const { return FRunning; }
 
     std::mutex FLineLock;
     TSimLine FLine;
@@ -57,6 +58,7 @@ private:
 
     std::thread FThread;
     std::atomic<bool> FStopping{false};
+    std::atomic<bool> FRunning{false};
     TSimFrameReader FReader;
     TClock::time_point FLastByte, FBusHeldUntil, FNextTrace;
 };
@@ -66,6 +68,7 @@ void TSimEngine::Start()
     if (FThread.joinable())
         return;
     FStopping = false;
+    FRunning = true;
     FThread = std::thread([this] { Run(); });
 }
 
@@ -74,18 +77,21 @@ void TSimEngine::Stop()
     FStopping = true;
     if (FThread.joinable())
         FThread.join();
+    FRunning = false;
 }
 
 void TSimEngine::Run()
 {
     while (!FStopping) {
+        bool open = false;
         {
             std::lock_guard lineLock(FLineLock);
-            if (FLine.IsOpen())
+            open = FLine.IsOpen();
+            if (open)
                 Pass();
         }
         // Outside the lock, so that Unplug and Replug get their turn.
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(open ? std::chrono::microseconds(200) : milliseconds(5));
     }
 }
 
@@ -231,7 +237,9 @@ void TSimEngine::Send(const QByteArray &bytes)
     FLine.Write(bytes, paced);
 }
 
-TDoorStationSim::TDoorStationSim(const TSimDeviceState &state) : FEngine(std::make_unique<TSimEngine>(state)) {}
+TDoorStationSim::TDoorStationSim(const TSimDeviceState &state) : FEngine(std::make_unique<TSimEngine>(state))
+{
+}
 
 TDoorStationSim::~TDoorStationSim()
 {

@@ -23,16 +23,14 @@
 #include <memory>
 
 // One frame the station received, as it arrived.
-struct TSimReceivedFrame
-{
+struct TSimReceivedFrame {
     quint8 Code = 0;
     QByteArray Payload; // the data bytes, unstuffed
     QByteArray Raw;     // the frame's bytes on the wire
 };
 
 // Counters of what happened on the line.
-struct TSimStatistics
-{
+struct TSimStatistics {
     int BusRequests = 0;     // 0A bytes received
     int BusGrants = 0;       // 0B bytes sent
     int AcksSent = 0;        // B0 frames sent

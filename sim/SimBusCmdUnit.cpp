@@ -3,7 +3,8 @@
 #include "SimCommandFamiliesUnit.h"
 #include "SimEncodingUnit.h"
 
-namespace {
+namespace
+{
 
 constexpr int CallRowSize = 11;
 constexpr int CallTableRows = 1000;
@@ -49,8 +50,8 @@ TSimAnswer ReadCallRows(TSimDeviceState &state, const QByteArray &payload)
     quint32 start = 0;
     if (payload.size() < 3 || !SimReadPackedDecimal(payload.mid(1, 2), &start))
         return SimRefused();
-    const QList<QByteArray> rows = state.CallTable.mid(qMin(qsizetype(start), state.CallTable.size()),
-                                                       CallRowsPerReply);
+    const QList<QByteArray> rows =
+        state.CallTable.mid(qMin(qsizetype(start), state.CallTable.size()), CallRowsPerReply);
     QByteArray reply = Pv(state) + SimPackedDecimal(start, 2) + SimOffsetByte(int(rows.size()));
     for (const QByteArray &row : rows)
         reply += row;

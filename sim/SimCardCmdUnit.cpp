@@ -3,7 +3,8 @@
 #include "SimCommandFamiliesUnit.h"
 #include "SimEncodingUnit.h"
 
-namespace {
+namespace
+{
 
 constexpr int CardFrames = 67;
 
@@ -121,8 +122,8 @@ TSimAnswer SimCardCommand(TSimDeviceState &state, quint8 code, const QByteArray 
     switch (code) {
     case 0xC0:
         return SimReply(Pv(state) + (state.HasAccess ? '1' : '0') +
-                        SimPackedDecimal(quint32(state.UsedCardCount()), 2) + CardBytes(state.AddManagerCard) +
-                        CardBytes(state.DeleteManagerCard));
+                        SimPackedDecimal(quint32(state.UsedCardCount()), 2) +
+                        CardBytes(state.AddManagerCard) + CardBytes(state.DeleteManagerCard));
     case 0xC1:
         return CardListFrame(state, payload);
     case 0xC2:

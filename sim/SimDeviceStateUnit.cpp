@@ -43,8 +43,7 @@ TSimDeviceState TSimDeviceState::DemoStation(char paramVer)
     state.ProjectName = "Riverside Court";
     state.BlockName = "Block A";
 
-    struct Room
-    {
+    struct Room {
         int addr;
         const char *userCode, *name;
         int router, gateway;
@@ -53,10 +52,9 @@ TSimDeviceState TSimDeviceState::DemoStation(char paramVer)
     int index = 1;
     for (const Room &room : rooms)
         state.NameRecords[index++] =
-            paramVer == '0'
-                ? SimNameRecordA(room.addr, room.userCode, room.name, room.router, room.gateway)
-                : SimNameRecordB(room.addr, QString::fromLatin1(room.userCode), QString::fromLatin1(room.name),
-                                 room.router, room.gateway);
+            paramVer == '0' ? SimNameRecordA(room.addr, room.userCode, room.name, room.router, room.gateway)
+                            : SimNameRecordB(room.addr, QString::fromLatin1(room.userCode),
+                                             QString::fromLatin1(room.name), room.router, room.gateway);
 
     state.StoreCard(12345678, 5);
     state.StoreCard(1, 0);
@@ -73,14 +71,16 @@ TSimDeviceState TSimDeviceState::DemoStation(char paramVer)
 QByteArray SimNameRecordA(int roomAddr, const QByteArray &userCode, const QByteArray &name, int routerId,
                           int gatewayId)
 {
-    return SimOffsetByte(roomAddr) + SimFixedText(userCode, 8) + SimFixedText(name, 20) + SimOffsetByte(routerId) +
-           SimPackedDecimal(quint32(gatewayId), 2);
+    return SimOffsetByte(roomAddr) + SimFixedText(userCode, 8) + SimFixedText(name, 20) +
+           SimOffsetByte(routerId) + SimPackedDecimal(quint32(gatewayId), 2);
 }
 
-QByteArray SimNameRecordB(int roomAddr, const QString &userCode, const QString &name, int routerId, int gatewayId)
+QByteArray SimNameRecordB(int roomAddr, const QString &userCode, const QString &name, int routerId,
+                          int gatewayId)
 {
-    const QString text = QString::number(roomAddr).rightJustified(3, '0') + userCode.left(8).leftJustified(8, ' ') +
-                         name.left(20).leftJustified(20, ' ') + QString::number(routerId).rightJustified(3, '0') +
+    const QString text = QString::number(roomAddr).rightJustified(3, '0') +
+                         userCode.left(8).leftJustified(8, ' ') + name.left(20).leftJustified(20, ' ') +
+                         QString::number(routerId).rightJustified(3, '0') +
                          QString::number(gatewayId).rightJustified(3, '0');
     QByteArray bytes;
     for (QChar c : text) {

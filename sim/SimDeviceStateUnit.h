@@ -13,10 +13,9 @@
 // The value a card number field holds when there is no card.
 inline constexpr quint32 SimNoCard = 16777215;
 
-struct TSimIdentity
-{
-    QByteArray Model = "ZAN64S";          // 10 bytes on the wire, blank padded
-    char ParamVer = '1';                  // '1' sends the supply voltages with 0x31
+struct TSimIdentity {
+    QByteArray Model = "ZAN64S";                   // 10 bytes on the wire, blank padded
+    char ParamVer = '1';                           // '1' sends the supply voltages with 0x31
     QByteArray HardwareVersion = "ZAN64S-HW-V2.1"; // 15 bytes on the wire
     QByteArray SoftwareVersion = "V3.08";          // 8 bytes on the wire
     QByteArray Serial = "0000000000";              // as last written with 0x32
@@ -24,8 +23,7 @@ struct TSimIdentity
     int WorkVoltageRaw = 128;
 };
 
-struct TSimBasicParams
-{
+struct TSimBasicParams {
     int MonTime = 30;
     int WaitTime = 30;
     int TalkTime = 90;
@@ -36,14 +34,12 @@ struct TSimBasicParams
 };
 
 // The clock as last set by 0x40.
-struct TSimClock
-{
+struct TSimClock {
     bool Set = false;
     int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, DayOfWeek = 0;
 };
 
-struct TSimAdvancedParams
-{
+struct TSimAdvancedParams {
     int DoorplateMode = 0;
     int ToneSelect = 1;
     int ToneVolume = 5;
@@ -53,7 +49,7 @@ struct TSimAdvancedParams
     int WorkingMode = 0;
     char BusAddressByte = '4'; // byte 12 of the 0x39 reply ('4' reads as "00")
     int Language = 0;
-    QByteArray UnlockCode1 = "1234"; // 4 bytes
+    QByteArray UnlockCode1 = "1234";   // 4 bytes
     QByteArray InputMode = "22232222"; // 8 bytes
     int RoomTableMode = 0;
     QByteArray UnlockCode2 = "5678"; // 4 bytes
@@ -65,8 +61,7 @@ struct TSimAdvancedParams
 
 // One slot of the card memory. A slot that never held a card and a slot whose
 // card was deleted are both empty; they differ in their user-code bytes.
-struct TSimCardSlot
-{
+struct TSimCardSlot {
     enum TState { Empty, Deleted, Used };
     TState State = Empty;
     quint32 CardNo = 0;
@@ -77,24 +72,22 @@ inline constexpr int SimCardSlots = 1000;
 inline constexpr int SimCardsPerFrame = 15;
 inline constexpr int SimBusAddresses = 32;
 
-struct TSimBusDevice
-{
+struct TSimBusDevice {
     bool Present = false;
     int StandbyRaw = 0; // 10-bit readings of the 0x97 reply
     int WorkRaw = 0;
 };
 
-struct TSimDeviceState
-{
+struct TSimDeviceState {
     TSimIdentity Identity;
     TSimBasicParams Basic;
     TSimAdvancedParams Advanced;
 
-    QList<QByteArray> ToneNames;     // name frames of type "4", index 0 ...
-    QList<QByteArray> LanguageNames; // name frames of type "5", index 0 ...
-    QByteArray ProjectName;          // name frame "0"
-    QByteArray BlockName;            // name frame "1"
-    QByteArray MapType, MapText;     // name frame "2"
+    QList<QByteArray> ToneNames;       // name frames of type "4", index 0 ...
+    QList<QByteArray> LanguageNames;   // name frames of type "5", index 0 ...
+    QByteArray ProjectName;            // name frame "0"
+    QByteArray BlockName;              // name frame "1"
+    QByteArray MapType, MapText;       // name frame "2"
     QMap<int, QByteArray> NameRecords; // name-list records by index 1 ... n, as written
 
     QList<QByteArray> CallTable; // 11-byte rows of 0x82/0x83
@@ -103,13 +96,13 @@ struct TSimDeviceState
     std::array<TSimCardSlot, SimCardSlots> Cards{};
     quint32 AddManagerCard = SimNoCard;
     quint32 DeleteManagerCard = SimNoCard;
-    QList<quint32> SwipeQueue;     // cards about to be swiped, first first
+    QList<quint32> SwipeQueue;      // cards about to be swiped, first first
     quint32 SwipedCard = SimNoCard; // the card 0xC8 reports until 0xC9 resets it
 
     std::array<TSimBusDevice, SimBusAddresses> Bus{}; // index 0 is address 1
     bool Tracing = false;                             // between 0x90 and 0x92
-    QList<QByteArray> TraceQueue; // 0x91 payloads still to send, in order
-    bool TraceGenerate = true;    // make up bus traffic when TraceQueue is empty
+    QList<QByteArray> TraceQueue;                     // 0x91 payloads still to send, in order
+    bool TraceGenerate = true;                        // make up bus traffic when TraceQueue is empty
     int TraceIntervalMs = 250;
 
     int UsedCardCount() const;

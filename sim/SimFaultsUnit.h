@@ -7,8 +7,7 @@
 
 // Which events a fault hits: the next Count events, then each further event
 // with the given probability (0 to 1).
-struct TSimFaultRule
-{
+struct TSimFaultRule {
     int Count = 0;
     double Probability = 0.0;
 
@@ -17,8 +16,7 @@ struct TSimFaultRule
     bool Active() const { return Count > 0 || Probability > 0.0; }
 };
 
-struct TSimFaults
-{
+struct TSimFaults {
     TSimFaultRule RefuseBus;     // a bus request gets no answer (or BusRefuseByte)
     int BusRefuseByte = -1;      // byte answered to a refused bus request; -1: silence
     TSimFaultRule DropAck;       // a command gets no acknowledgement (and no reply)
@@ -27,7 +25,7 @@ struct TSimFaults
     int ReplyDelayMs = 0;        // pause between acknowledgement and reply
     TSimFaultRule GarbageBefore; // stray bytes go out before a frame
     QByteArray Garbage = QByteArrayLiteral("\x55\xAA\x0B\x03");
-    TSimFaultRule CorruptFrame;  // a frame goes out with a wrong checksum
-    bool PaceBytes = false;      // send at the bus speed, 9615 bit/s (10 bits a byte)
-    bool Silent = false;         // the station answers nothing at all (device absent)
+    TSimFaultRule CorruptFrame; // a frame goes out with a wrong checksum
+    bool PaceBytes = false;     // send at the bus speed, 9615 bit/s (10 bits a byte)
+    bool Silent = false;        // the station answers nothing at all (device absent)
 };

@@ -13,7 +13,8 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 constexpr int BusBitRate = 9615;
 constexpr int BitsPerByte = 10; // start bit, 8 data bits, stop bit
@@ -56,7 +57,8 @@ bool TSimLine::OpenPty(const QString &linkPath, QString *error)
     FLinkPath = linkPath;
     const int fd = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     char name[128];
-    if (fd < 0 || grantpt(fd) != 0 || unlockpt(fd) != 0 || ptsname_r(fd, name, sizeof name) != 0 || !SetRaw(fd)) {
+    if (fd < 0 || grantpt(fd) != 0 || unlockpt(fd) != 0 || ptsname_r(fd, name, sizeof name) != 0 ||
+        !SetRaw(fd)) {
         *error = SystemError(QStringLiteral("Cannot create a pseudo-terminal"));
         if (fd >= 0)
             ::close(fd);
@@ -68,7 +70,8 @@ bool TSimLine::OpenPty(const QString &linkPath, QString *error)
         // Replace an old link in one step, so the tool never sees a missing name.
         const QByteArray link = FLinkPath.toLocal8Bit(), temporary = link + ".new";
         ::unlink(temporary.constData());
-        if (::symlink(name, temporary.constData()) != 0 || ::rename(temporary.constData(), link.constData()) != 0) {
+        if (::symlink(name, temporary.constData()) != 0 ||
+            ::rename(temporary.constData(), link.constData()) != 0) {
             *error = SystemError(QStringLiteral("Cannot link %1 to %2").arg(FLinkPath, FDevicePath));
             Close();
             return false;

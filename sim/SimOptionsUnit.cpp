@@ -4,10 +4,10 @@
 
 #include <functional>
 
-namespace {
-
-struct TRuleOption
+namespace
 {
+
+struct TRuleOption {
     const char *name, *what;
     TSimFaultRule TSimFaults::*rule;
 };
@@ -115,17 +115,23 @@ bool SimParseOptions(const QStringList &arguments, TSimOptions *options, QString
         }
     }
     TSimFaults &faults = options->Faults;
-    bool ok = ReadNumber(parser, "reply-delay", 0, 60000, [&](double v) { faults.ReplyDelayMs = int(v); }, error) &&
-              ReadNumber(parser, "unplug-every", 0, 3600000, [&](double v) { options->UnplugEveryMs = int(v); },
-                         error) &&
-              ReadNumber(parser, "unplug-for", 0, 3600000, [&](double v) { options->UnplugForMs = int(v); },
-                         error) &&
-              ReadNumber(parser, "seed", 0, 4294967295.0, [&](double v) { options->Seed = unsigned(v); }, error);
+    bool ok =
+        ReadNumber(
+            parser, "reply-delay", 0, 60000, [&](double v) { faults.ReplyDelayMs = int(v); }, error) &&
+        ReadNumber(
+            parser, "unplug-every", 0, 3600000, [&](double v) { options->UnplugEveryMs = int(v); }, error) &&
+        ReadNumber(
+            parser, "unplug-for", 0, 3600000, [&](double v) { options->UnplugForMs = int(v); }, error) &&
+        ReadNumber(
+            parser, "seed", 0, 4294967295.0, [&](double v) { options->Seed = unsigned(v); }, error);
     for (const TRuleOption &rule : RuleOptions) {
         TSimFaultRule &target = faults.*rule.rule;
         const QString name = QString::fromLatin1(rule.name);
-        ok = ok && ReadNumber(parser, name, 0, 1000000, [&](double v) { target.Count = int(v); }, error) &&
-             ReadNumber(parser, name + "-prob", 0, 1, [&](double v) { target.Probability = v; }, error);
+        ok = ok &&
+             ReadNumber(
+                 parser, name, 0, 1000000, [&](double v) { target.Count = int(v); }, error) &&
+             ReadNumber(
+                 parser, name + "-prob", 0, 1, [&](double v) { target.Probability = v; }, error);
     }
     return ok;
 }

@@ -7,13 +7,12 @@
 #include <QString>
 #include <QStringList>
 
-struct TSimOptions
-{
+struct TSimOptions {
     QString DevicePath; // serve this serial device instead of a pseudo-terminal
     QString LinkPath;   // symbolic link to the pseudo-terminal
     TSimDeviceState State = TSimDeviceState::DemoStation();
     TSimFaults Faults;
-    int UnplugEveryMs = 0; // close the line this often ...
+    int UnplugEveryMs = 0;  // close the line this often ...
     int UnplugForMs = 1000; // ... for this long
     unsigned Seed = 1;
     bool LogFrames = false;

@@ -3,7 +3,8 @@
 #include "SimCommandFamiliesUnit.h"
 #include "SimEncodingUnit.h"
 
-namespace {
+namespace
+{
 
 const QByteArray Fill1("\xA1", 1);
 const QByteArray Fill2("\xA1\xA1", 2);
@@ -49,8 +50,9 @@ QByteArray Identity(const TSimDeviceState &state)
     const TSimIdentity &id = state.Identity;
     const TSimBasicParams &basic = state.Basic;
     QByteArray reply = Pv(state);
-    reply += SimPackedDecimal(quint32(basic.MonTime), 2) + Fill2 + SimPackedDecimal(quint32(basic.WaitTime), 2) +
-             SimPackedDecimal(quint32(basic.TalkTime), 2) + SimPackedDecimal(quint32(basic.UnlockTime), 1);
+    reply += SimPackedDecimal(quint32(basic.MonTime), 2) + Fill2 +
+             SimPackedDecimal(quint32(basic.WaitTime), 2) + SimPackedDecimal(quint32(basic.TalkTime), 2) +
+             SimPackedDecimal(quint32(basic.UnlockTime), 1);
     reply += SimOffsetByte(basic.MonSpeak);
     reply += SimOffsetByte(basic.MonUnlock);
     reply += SimOffsetByte(basic.UnlockRelay);
@@ -127,8 +129,9 @@ TSimAnswer ReadNameFrame(TSimDeviceState &state, const QByteArray &payload)
         return SimRefused();
     const QByteArray indexBytes = SimPackedDecimal(quint32(index), 2);
     if (type == '3')
-        return state.NameRecords.contains(index) ? SimReply(head + indexBytes + state.NameRecords.value(index))
-                                                 : SimAccepted();
+        return state.NameRecords.contains(index)
+                   ? SimReply(head + indexBytes + state.NameRecords.value(index))
+                   : SimAccepted();
     const QList<QByteArray> &names = type == '4' ? state.ToneNames : state.LanguageNames;
     if (index >= names.size())
         return SimAccepted();
@@ -141,7 +144,8 @@ QByteArray AdvancedParams(const TSimDeviceState &state)
     QByteArray reply = Pv(state) + Fill1;
     reply += SimOffsetByte(adv.DoorplateMode);
     reply += Fill2;
-    for (int value : {adv.ToneSelect, adv.ToneVolume, adv.DateMode, adv.TimeMode, adv.QP_DCC, adv.WorkingMode})
+    for (int value :
+         {adv.ToneSelect, adv.ToneVolume, adv.DateMode, adv.TimeMode, adv.QP_DCC, adv.WorkingMode})
         reply += SimOffsetByte(value);
     reply += Fill1;
     reply += adv.BusAddressByte;
@@ -160,16 +164,17 @@ QByteArray AdvancedParams(const TSimDeviceState &state)
 TSimAnswer WriteAdvancedParams(TSimDeviceState &state, const QByteArray &payload)
 {
     TSimClock clock{true};
-    if (payload.size() < 35 || !ReadPacked(payload, 12, 1, &clock.Year) || !ReadPacked(payload, 13, 1, &clock.Month) ||
-        !ReadPacked(payload, 14, 1, &clock.Day) || !ReadPacked(payload, 15, 1, &clock.Hour) ||
-        !ReadPacked(payload, 16, 1, &clock.Minute))
+    if (payload.size() < 35 || !ReadPacked(payload, 12, 1, &clock.Year) ||
+        !ReadPacked(payload, 13, 1, &clock.Month) || !ReadPacked(payload, 14, 1, &clock.Day) ||
+        !ReadPacked(payload, 15, 1, &clock.Hour) || !ReadPacked(payload, 16, 1, &clock.Minute))
         return SimRefused();
     clock.Year += 2000;
     clock.DayOfWeek = SimFromOffsetByte(payload[17]);
 
     TSimAdvancedParams &adv = state.Advanced;
     adv.DoorplateMode = SimFromOffsetByte(payload[2]);
-    int *fields[] = {&adv.ToneSelect, &adv.ToneVolume, &adv.DateMode, &adv.TimeMode, &adv.QP_DCC, &adv.WorkingMode};
+    int *fields[] = {&adv.ToneSelect, &adv.ToneVolume, &adv.DateMode,
+                     &adv.TimeMode,   &adv.QP_DCC,     &adv.WorkingMode};
     for (int i = 0; i < 6; ++i)
         *fields[i] = SimFromOffsetByte(payload[5 + i]);
     adv.Clock = clock;

@@ -8,8 +8,7 @@
 
 #include <random>
 
-struct TSimAnswer
-{
+struct TSimAnswer {
     bool Known = false;    // a command of the station's (anything else is ignored)
     bool Accepted = false; // acknowledged with "0"; a malformed command gets "1"
     bool HasReply = false;

@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <thread>
 
-namespace {
+namespace
+{
 
 volatile std::sig_atomic_t Interrupted = 0;
 

@@ -28,9 +28,11 @@ void TSimFrameTest::buildFrame_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QByteArray>("payload");
     QTest::addColumn<QByteArray>("frame");
-    QTest::newRow("accepting acknowledgement") << 0xB0 << QByteArray("0") << QByteArray::fromHex("02B03031304303");
+    QTest::newRow("accepting acknowledgement")
+        << 0xB0 << QByteArray("0") << QByteArray::fromHex("02B03031304303");
     QTest::newRow("code 30 data 0") << 0x30 << QByteArray("0") << QByteArray::fromHex("0230303130C303");
-    QTest::newRow("sum 05 raised to 35") << 0x30 << QByteArray("\x72") << QByteArray::fromHex("02303031723503");
+    QTest::newRow("sum 05 raised to 35")
+        << 0x30 << QByteArray("\x72") << QByteArray::fromHex("02303031723503");
     QTest::newRow("sum 30 stays") << 0x30 << QByteArray("\x9D") << QByteArray::fromHex("023030319D3003");
     // Checksum over the bytes as sent: 0x30, where the unstuffed sum would give
     // 0xFB and lowering 0x30 by 2 and 3 would give 0x2B.
@@ -50,25 +52,27 @@ void TSimFrameTest::buildFrame()
 void TSimFrameTest::reader_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QList<int>>("events"); // every event other than None, in order
+    QTest::addColumn<QList<int>>("events");  // every event other than None, in order
     QTest::addColumn<QByteArray>("payload"); // of the last frame
 
     const QList<int> frame{TSimFrameReader::Frame}, broken{TSimFrameReader::Broken};
-    QTest::newRow("bus request") << QByteArray("\x0A") << QList<int>{TSimFrameReader::BusRequest} << QByteArray();
+    QTest::newRow("bus request") << QByteArray("\x0A") << QList<int>{TSimFrameReader::BusRequest}
+                                 << QByteArray();
     QTest::newRow("program frame") << ProgramFrame(0x31, "0") << frame << QByteArray("0");
     QTest::newRow("doubled 02 03 in the data, program's checksum")
-        << ProgramFrame(0x33, QByteArray("00\x02\x03\x03\x02", 6)) << frame << QByteArray("00\x02\x03\x03\x02", 6);
+        << ProgramFrame(0x33, QByteArray("00\x02\x03\x03\x02", 6)) << frame
+        << QByteArray("00\x02\x03\x03\x02", 6);
     QTest::newRow("checksum over the bytes as sent")
         << SimBuildFrame(0x36, QByteArray("10\x02\x03\xF8", 5)) << frame << QByteArray("10\x02\x03\xF8", 5);
     QTest::newRow("0A inside the data") << ProgramFrame(0x33, "0\x0A") << frame << QByteArray("0\x0A");
-    QTest::newRow("stray bytes before STX") << QByteArray("\x55\xAA") + ProgramFrame(0x37, "0") << frame
-                                            << QByteArray("0");
+    QTest::newRow("stray bytes before STX")
+        << QByteArray("\x55\xAA") + ProgramFrame(0x37, "0") << frame << QByteArray("0");
     QTest::newRow("bad checksum") << QByteArray::fromHex("02303031303003") << broken << QByteArray();
     QTest::newRow("length byte below 30") << QByteArray::fromHex("02302F31303003") << broken << QByteArray();
     QTest::newRow("length 256") << QByteArray::fromHex("0230328630") << broken << QByteArray();
     QTest::newRow("length nibble not decimal") << QByteArray::fromHex("0230303A") << broken << QByteArray();
-    QTest::newRow("02 in the data not doubled") << QByteArray::fromHex("0233303230023003") << broken
-                                                << QByteArray();
+    QTest::newRow("02 in the data not doubled")
+        << QByteArray::fromHex("0233303230023003") << broken << QByteArray();
     QTest::newRow("no ETX") << QByteArray::fromHex("02303031304304") << broken << QByteArray();
 }
 

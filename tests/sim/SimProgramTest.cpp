@@ -26,9 +26,9 @@ void TSimProgramTest::help()
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitCode(), 0);
     const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
-    for (const char *option : {"--device", "--link", "--model", "--param-ver", "--refuse-bus", "--drop-ack-prob",
-                               "--refuse-ack", "--drop-reply", "--reply-delay", "--garbage", "--corrupt",
-                               "--unplug-every", "--pace"})
+    for (const char *option :
+         {"--device", "--link", "--model", "--param-ver", "--refuse-bus", "--drop-ack-prob", "--refuse-ack",
+          "--drop-reply", "--reply-delay", "--garbage", "--corrupt", "--unplug-every", "--pace"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
 }
 

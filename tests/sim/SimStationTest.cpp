@@ -10,7 +10,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 const QByteArray Ack = QByteArray::fromHex("02B03031304303");
 const QByteArray Refusal = QByteArray::fromHex("02B03031314403");
@@ -161,7 +162,8 @@ void TSimStationTest::replies_data()
     QTest::newRow("97 address 5") << 0x97 << QByteArray("05") << QByteArray("15") + Hex("85C6858A");
     QTest::newRow("97 address 4 offline") << 0x97 << QByteArray("04") << QByteArray("14") + Hex("80808080");
     QTest::newRow("96 online flags") << 0x96 << QByteArray("0")
-                                     << QByteArray("1") + QByteArray("1111011111111111111111111111111" "0");
+                                     << QByteArray("1") + QByteArray("1111011111111111111111111111111"
+                                                                     "0");
     QTest::newRow("C0 summary") << 0xC0 << QByteArray("0")
                                 << QByteArray("11") + Hex("3032") + Hex("46A7A245") + Hex("426486A8");
     QTest::newRow("C8 nothing swiped") << 0xC8 << QByteArray("0") << QByteArray("1") + Hex("46A7A245");
@@ -221,8 +223,7 @@ void TSimStationTest::checksumOverDoubledBytes()
     });
     const QByteArray bytes = FPeer.Exchange(ProgramFrame(0x31, "0"));
     const QByteArray reply = bytes.mid(Ack.size());
-    QVERIFY(reply.endsWith(Hex("0202030303030202")
-                           + QByteArray(1, AsSentCheckSum(reply)) + Hex("03")));
+    QVERIFY(reply.endsWith(Hex("0202030303030202") + QByteArray(1, AsSentCheckSum(reply)) + Hex("03")));
     QCOMPARE(reply.mid(2, 2), Hex("3088")); // the length counts 58 bytes, not the 62 sent
 }
 
@@ -250,7 +251,14 @@ void TSimStationTest::advancedParams()
     const QList<TSeenFrame> frames = Command(0x39, "0");
     QCOMPARE(frames.size(), 2);
     QCOMPARE(frames[1].Payload, QByteArray("1") + Hex("A1") + "1" + Hex("A1A1") + "382101" + Hex("A1") +
-                                    "52" "1111" "22232222" "1" "2222" "0012" "0010" "0003");
+                                    "52"
+                                    "1111"
+                                    "22232222"
+                                    "1"
+                                    "2222"
+                                    "0012"
+                                    "0010"
+                                    "0003");
 }
 
 void TSimStationTest::basicParamsWritten()
@@ -273,7 +281,10 @@ void TSimStationTest::advancedParamsWritten_data()
     QTest::addColumn<QByteArray>("payload");
     QTest::addColumn<int>("language");
     // Sunday 7 March 2021, 14:05.
-    const QByteArray common = Hex("A130A1A1333830303030A1513337443530") + "1111" "22232222" "0" "2222";
+    const QByteArray common = Hex("A130A1A1333830303030A1513337443530") + "1111"
+                                                                          "22232222"
+                                                                          "0"
+                                                                          "2222";
     QTest::newRow("version 0, no language byte") << QByteArray("0") + common << 7;
     QTest::newRow("version 1 ends with the language") << QByteArray("1") + common + "2" << 2;
 }
@@ -347,7 +358,7 @@ void TSimStationTest::cardList()
     QCOMPARE(reply.size(), 93);
     QCOMPARE(reply.left(3), QByteArray("110"));
     QCOMPARE(reply.mid(3, 6), Hex("426486A83035"));
-    QCOMPARE(reply.mid(9, 6), Hex("FFFFFFFFFFFE")); // deleted
+    QCOMPARE(reply.mid(9, 6), Hex("FFFFFFFFFFFE"));  // deleted
     QCOMPARE(reply.mid(15, 6), Hex("FFFFFFFFFFFF")); // never used
 
     frames = Command(0xC1, "0r"); // frame 66: slots 990 to 1004, the last five beyond the memory

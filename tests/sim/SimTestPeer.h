@@ -34,7 +34,10 @@ public:
         FFd = -1;
     }
 
-    bool Write(const QByteArray &bytes) { return ::write(FFd, bytes.constData(), size_t(bytes.size())) == bytes.size(); }
+    bool Write(const QByteArray &bytes)
+    {
+        return ::write(FFd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    }
 
     // Everything that arrives until the line has been quiet for quietMs (or maxMs have passed).
     QByteArray ReadAll(int quietMs = 150, int maxMs = 3000)
@@ -84,7 +87,8 @@ inline QByteArray ProgramFrame(quint8 code, const QByteArray &payload)
     const int n = int(payload.size());
     QByteArray frame;
     frame.append(char(0x02)).append(char(code));
-    frame.append(char(0x30 + 16 * (n / 1000) + (n / 100) % 10)).append(char(0x30 + 16 * ((n / 10) % 10) + n % 10));
+    frame.append(char(0x30 + 16 * (n / 1000) + (n / 100) % 10))
+        .append(char(0x30 + 16 * ((n / 10) % 10) + n % 10));
     quint8 sum = 0;
     for (char byte : frame + payload)
         sum += quint8(byte);
@@ -98,8 +102,7 @@ inline QByteArray ProgramFrame(quint8 code, const QByteArray &payload)
 
 // Splits the station's bytes into frames (code and unstuffed payload) by their
 // length fields; stray bytes between frames are returned in *stray.
-struct TSeenFrame
-{
+struct TSeenFrame {
     quint8 Code = 0;
     QByteArray Payload;
     QByteArray Raw;

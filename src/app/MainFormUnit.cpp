@@ -1,0 +1,503 @@
+#include "MainFormUnit.h"
+
+#include "BaseFormUnit.h"
+#include "CommSettingFormUnit.h"
+#include "ConfigFileUnit.h"
+#include "LanguageStringsUnit.h"
+#include "LanguageUnit.h"
+#include "ProgramFolderUnit.h"
+#include "RS485CommThreadUnit.h"
+#include "ViewLogFormUnit.h"
+#include "ZAN64ConfigFrameUnit.h"
+
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+// The fixed client area below the menu bar.
+constexpr QSize ClientSize(926, 608);
+
+// How long StopCommThread gives the link thread to leave its loop.
+constexpr int StopGraceMs = 500;
+constexpr int StopPollMs = 100;
+constexpr int StopPollLimitMs = 500;
+
+const QString HelpFileName = QStringLiteral("QPConfig_ZAN64.pdf");
+
+// The language items of the Setting menu, in menu order.
+struct TLanguageItem {
+    const char *Name;
+    const char *Code;
+    const QString *Caption;
+};
+const TLanguageItem LanguageItems[] = {
+    {"MM_Setting_Language_English", "ENU", &Texts::Language_English},
+    {"MM_Setting_Language_French", "FRA", &Texts::Language_French},
+    {"MM_Setting_Language_German", "DEU", &Texts::Language_German},
+    {"MM_Setting_Language_Italian", "ITA", &Texts::Language_Italian},
+    {"MM_Setting_Language_Portuguese", "PTG", &Texts::Language_Portuguese},
+    {"MM_Setting_Language_Spanish", "ESP", &Texts::Language_Spanish},
+    {"MM_Setting_Language_Turkish", "TRK", &Texts::Language_Turkish},
+    {"MM_Setting_Language_Slovak", "SKY", &Texts::Language_Slovak},
+    {"MM_Setting_Language_Russian", "RUS", &Texts::Language_Russian},
+    {"MM_Setting_Language_Czech", "CSY", &Texts::Language_Czech},
+};
+
+QAction *NewMenuItem(QMenu *menu, const char *name)
+{
+    QAction *item = menu->addAction(QString());
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
+}
+
+} // namespace
+
+bool IsValidDeviceModel(const QString &model)
+{
+    return model.startsWith(QStringLiteral("ZAN64S"));
+}
+
+TMainForm::TMainForm(TUserInterface &ui, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      FUi(ui)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    BuildTimers();
+
+    FBKPanel = new QWidget(this);
+    FBKPanel->setObjectName(QStringLiteral("BKPanel"));
+    setCentralWidget(FBKPanel);
+    auto *layout = new QVBoxLayout(FBKPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    TDeviceLinkState linkState{[this] { return DeviceLinked(); }, [this] { return ParamVer(); }};
+    FDefDeviceWorkFrame = CreateForm<TDefDeviceWorkFrame>(FUi, linkState, FBKPanel);
+    FDefDeviceWorkFrame->setObjectName(QStringLiteral("DefDeviceWorkFrame"));
+    layout->addWidget(FDefDeviceWorkFrame.get());
+    FDefDeviceWorkFrame->NewDevice();
+    FDefDeviceWorkFrame->show();
+
+    LoadConfig();
+    ApplyLanguage();
+    FDefDeviceWorkFrame->ApplyLanguage();
+    FComPanel->SetText(Texts::APP_Com);
+    FDevicePanel->SetText(Texts::APP_Device);
+    setWindowTitle(ApplicationTitleText());
+
+    setFixedSize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
+}
+
+TMainForm::~TMainForm()
+{
+    FRS485MonTimer->stop();
+    StopCommThread();
+}
+
+void TMainForm::BuildMenus()
+{
+    FMM_File = menuBar()->addMenu(QString());
+    FMM_File->setObjectName(QStringLiteral("MM_File"));
+    FMM_File_New = NewMenuItem(FMM_File, "MM_File_New");
+    FMM_File_Open = NewMenuItem(FMM_File, "MM_File_Open");
+    FMM_File_Save = NewMenuItem(FMM_File, "MM_File_Save");
+    FMM_File_SaveAs = NewMenuItem(FMM_File, "MM_File_SaveAs");
+    FMM_File->addSeparator();
+    FMM_File_Exit = NewMenuItem(FMM_File, "MM_File_Exit");
+    connect(FMM_File_New, &QAction::triggered, this, &TMainForm::MM_File_NewClick);
+    connect(FMM_File_Open, &QAction::triggered, this, &TMainForm::MM_File_OpenClick);
+    connect(FMM_File_Save, &QAction::triggered, this, &TMainForm::MM_File_SaveClick);
+    connect(FMM_File_SaveAs, &QAction::triggered, this, &TMainForm::MM_File_SaveAsClick);
+    connect(FMM_File_Exit, &QAction::triggered, this, &QWidget::close);
+
+    FMM_Setting = menuBar()->addMenu(QString());
+    FMM_Setting->setObjectName(QStringLiteral("MM_Setting"));
+    FMM_Setting_Com = NewMenuItem(FMM_Setting, "MM_Setting_Com");
+    connect(FMM_Setting_Com, &QAction::triggered, this, &TMainForm::MM_Setting_ComClick);
+    FMM_Setting_Language = FMM_Setting->addMenu(QString());
+    FMM_Setting_Language->setObjectName(QStringLiteral("MM_Setting_Language"));
+    FLanguageGroup = new QActionGroup(this);
+    FLanguageGroup->setExclusive(true);
+    for (const TLanguageItem &language : LanguageItems) {
+        QAction *item = NewMenuItem(FMM_Setting_Language, language.Name);
+        const QString code = QString::fromLatin1(language.Code);
+        item->setData(code);
+        item->setCheckable(true);
+        FLanguageGroup->addAction(item);
+        FLanguageItems << item;
+        connect(item, &QAction::triggered, this, [this, code] { ChangeLanguage(code); });
+    }
+    FLanguageItems.constFirst()->setChecked(true);
+
+    FMM_Help = menuBar()->addMenu(QString());
+    FMM_Help->setObjectName(QStringLiteral("MM_Help"));
+    FMM_Help_Content = NewMenuItem(FMM_Help, "MM_Help_Content");
+    FMM_Help_ViewLog = NewMenuItem(FMM_Help, "MM_Help_ViewLog");
+    connect(FMM_Help_Content, &QAction::triggered, this, &TMainForm::MM_Help_ContentClick);
+    connect(FMM_Help_ViewLog, &QAction::triggered, this, &TMainForm::MM_Help_ViewLogClick);
+}
+
+// The tool bar exists but stays hidden; its buttons are the menu's items.
+void TMainForm::BuildToolBar()
+{
+    FToolBar = addToolBar(QString());
+    FToolBar->setObjectName(QStringLiteral("ToolBar"));
+    FToolBar->addAction(FMM_File_New);
+    FToolBar->addAction(FMM_File_Open);
+    FToolBar->addAction(FMM_File_Save);
+    FToolBar->addSeparator();
+    FToolBar->addAction(FMM_Setting_Com);
+    FToolBar->hide();
+}
+
+void TMainForm::BuildStatusBar()
+{
+    auto *bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(false);
+    FComPanel = new TStatusPanel(QStringLiteral("StatusPanel0"), 100, bar);
+    FDevicePanel = new TStatusPanel(QStringLiteral("StatusPanel1"), 100, bar);
+    bar->addWidget(FComPanel);
+    bar->addWidget(FDevicePanel);
+    bar->addWidget(new TStatusPanel(QStringLiteral("StatusPanel2"), 200, bar));
+    setStatusBar(bar);
+}
+
+void TMainForm::BuildTimers()
+{
+    const auto newTimer = [this](const char *name, int intervalMs, void (TMainForm::*handler)()) {
+        auto *timer = new QTimer(this);
+        timer->setObjectName(QString::fromLatin1(name));
+        timer->setInterval(intervalMs);
+        connect(timer, &QTimer::timeout, this, handler);
+        return timer;
+    };
+    FRS485MonTimer = newTimer("RS485MonTimer", 100, &TMainForm::RS485MonTimerTimer);
+    FComUnlinkTimer = newTimer("ComUnlinkTimer", 500, &TMainForm::ComUnlinkTimerTimer);
+    FDevUnlinkTimer = newTimer("DevUnlinkTimer", 500, &TMainForm::DevUnlinkTimerTimer);
+}
+
+void TMainForm::ApplyLanguage()
+{
+    FMM_File->setTitle(Texts::Label_MM_File);
+    FMM_Setting->setTitle(Texts::Label_MM_Setting);
+    FMM_Help->setTitle(Texts::Label_MM_Help);
+    FMM_File_New->setText(Texts::Label_MM_File_New);
+    FMM_File_Open->setText(Texts::Label_MM_File_Open);
+    FMM_File_Save->setText(Texts::Label_MM_File_Save);
+    FMM_File_SaveAs->setText(Texts::Label_MM_File_SaveAs);
+    FMM_File_Exit->setText(Texts::Label_MM_File_Exit);
+    FMM_Setting_Com->setText(Texts::Label_MM_Setting_Com);
+    FMM_Setting_Language->setTitle(Texts::Label_MM_Setting_Language);
+    FMM_Help_Content->setText(Texts::Label_MM_Help_Content);
+    FMM_Help_ViewLog->setText(Texts::Label_MM_Help_ViewLog);
+
+    // A language item is offered only with a caption and its language file.
+    for (int i = 0; i < FLanguageItems.size(); ++i) {
+        QAction *item = FLanguageItems[i];
+        const QString caption = *LanguageItems[i].Caption;
+        item->setText(caption);
+        item->setVisible(!caption.isEmpty() && !LanguageFilePath(item->data().toString()).isEmpty());
+    }
+}
+
+bool TMainForm::DeviceLinked() const
+{
+    return F485CommThread && F485CommThread->DeviceLinked() &&
+           IsValidDeviceModel(F485CommThread->DeviceType());
+}
+
+char TMainForm::ParamVer() const
+{
+    if (F485CommThread && F485CommThread->DeviceLinked())
+        return F485CommThread->DeviceParamVer();
+    return '0';
+}
+
+bool TMainForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(event);
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (FShown)
+        return;
+    FShown = true;
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    emit FormShown();
+}
+
+void TMainForm::FormActivate()
+{
+    StartCommThread();
+    if (!FRS485MonTimer->isActive())
+        FRS485MonTimer->start();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    if (!RunAction([this] { QuerySaveChanges(); }))
+        return false;
+    FRS485MonTimer->stop();
+    StopCommThread();
+    // The card scan of the access page ends with the window.
+    if (auto *scanTimer = FDefDeviceWorkFrame->findChild<QTimer *>(QStringLiteral("ScanTimer")))
+        scanTimer->stop();
+    if (auto *scanCheck = FDefDeviceWorkFrame->findChild<QCheckBox *>(QStringLiteral("Chk_ScanFromDevice")))
+        scanCheck->setChecked(false);
+    return true;
+}
+
+bool TMainForm::RunAction(const std::function<void()> &body)
+{
+    return RunUserAction(FUi, body);
+}
+
+void TMainForm::QuerySaveChanges()
+{
+    if (FDefDeviceWorkFrame->DataChanged() && FUi.ConfirmYesNo(Texts::APP_ConfirmFileSave))
+        FDefDeviceWorkFrame->Save();
+}
+
+void TMainForm::MM_File_NewClick()
+{
+    RunAction([this] {
+        QuerySaveChanges();
+        FDefDeviceWorkFrame->NewDevice(); // titles the window "UnNamed" again
+    });
+}
+
+void TMainForm::MM_File_OpenClick()
+{
+    RunAction([this] {
+        QuerySaveChanges();
+        FDefDeviceWorkFrame->LoadFromFile();
+    });
+}
+
+void TMainForm::MM_File_SaveClick()
+{
+    RunAction([this] { FDefDeviceWorkFrame->Save(); });
+}
+
+void TMainForm::MM_File_SaveAsClick()
+{
+    RunAction([this] { FDefDeviceWorkFrame->SaveAs(); });
+}
+
+void TMainForm::MM_Setting_ComClick()
+{
+    RunAction([this] { ShowComSetting(); });
+}
+
+void TMainForm::ShowComSetting()
+{
+    const auto dialog = CreateForm<TCommSettingForm>(this);
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    SaveConfig();
+    if (F485CommThread) {
+        StopCommThread();
+        StartCommThread();
+    }
+}
+
+void TMainForm::MM_Help_ContentClick()
+{
+    const QString path = FindProgramFile(HelpFileName);
+    if (!path.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TMainForm::MM_Help_ViewLogClick()
+{
+    const auto dialog = CreateForm<TViewLogForm>(this);
+    dialog->LogList()->setPlainText(FetchLog().join(QLatin1Char('\n')));
+    dialog->exec();
+}
+
+void TMainForm::ChangeLanguage(const QString &code)
+{
+    const int index = FindLanguageCode(code);
+    if (index < 0)
+        return;
+    LanguageIndex = index;
+    if (LoadLanguageFile(LanguageFilePath(code)))
+        LoadLanguageStrings();
+    ApplyLanguage();
+    FDefDeviceWorkFrame->ApplyLanguage();
+    CheckLanguageItem(code);
+    SaveConfig();
+}
+
+void TMainForm::LoadConfig()
+{
+    const QString path = ConfigFilePath();
+    if (!QFileInfo::exists(path))
+        return;
+    const TConfigFileContent content = ReadConfigFile(path);
+    if (content.PortNum)
+        ComPortSetting = *content.PortNum;
+    if (content.LanguageIndex) {
+        LanguageIndex = *content.LanguageIndex;
+        CheckLanguageItem(GetLanguageCode());
+        LoadCurrentLanguage();
+    }
+}
+
+void TMainForm::SaveConfig()
+{
+    QString error;
+    bool saved;
+    if (FStoredComPort) {
+        QDir().mkpath(SettingsFolder());
+        saved = WriteConfigFile(ConfigFilePath(), *FStoredComPort, GetLanguageCode(), &error);
+    } else {
+        saved = SaveConfigFile(&error);
+    }
+    if (!saved)
+        FUi.ShowError(error);
+}
+
+void TMainForm::UseDemoPort(int comPort)
+{
+    FStoredComPort = ComPortSetting;
+    ComPortSetting = comPort;
+}
+
+void TMainForm::CheckLanguageItem(const QString &code)
+{
+    QAction *checked = FLanguageItems.constFirst();
+    for (QAction *item : std::as_const(FLanguageItems))
+        if (item->data().toString().compare(code, Qt::CaseInsensitive) == 0)
+            checked = item;
+    checked->setChecked(true);
+}
+
+void TMainForm::NewDeviceLinked(std::shared_ptr<TDeviceCmd_37_R> reply)
+{
+    if (IsValidDeviceModel(reply->Modal()))
+        FDefDeviceWorkFrame->CheckNewDevice();
+    else
+        FUi.ShowError(Texts::APP_InvalidDeviceLink);
+}
+
+void TMainForm::StartCommThread()
+{
+    if (F485CommThread)
+        return;
+    F485CommThread = std::make_unique<TRS485CommThread>();
+    F485CommThread->SetComPort(ComPortSetting);
+    F485CommThread->SetBaud(BaudRateSetting);
+    connect(F485CommThread.get(), &TRS485CommThread::NewDevice, this, &TMainForm::NewDeviceLinked,
+            Qt::QueuedConnection);
+    F485CommThread->start();
+}
+
+void TMainForm::StopCommThread()
+{
+    if (!F485CommThread)
+        return;
+    F485CommThread->requestInterruption();
+    QThread::msleep(StopGraceMs);
+    for (int waited = 0; waited < StopPollLimitMs && F485CommThread->IsRunning(); waited += StopPollMs)
+        QThread::msleep(StopPollMs);
+    F485CommThread->wait();
+    F485CommThread.reset();
+}
+
+// Port and device state in the status bar; the device information is cleared
+// once when the port or the device is lost, and the bad panel flashes.
+void TMainForm::RS485MonTimerTimer()
+{
+    if (!F485CommThread || !F485CommThread->Connected()) {
+        if (FComUnlinkTimer->isActive())
+            return;
+        FComPanel->SetIcon(siPortClosed);
+        FComPanel->SetText(Texts::APP_Com);
+        FDevicePanel->SetIcon(siDeviceUnlinked);
+        FDevicePanel->SetText(Texts::APP_Device);
+        ShowDeviceLinkLabels(false);
+        FDefDeviceWorkFrame->ClearDevInfo();
+        FComUnlinkTimer->start();
+        FDevUnlinkTimer->start();
+        return;
+    }
+    FComUnlinkTimer->stop();
+    if (FComPanel->Icon() != siPortOpen)
+        FComPanel->SetIcon(siPortOpen);
+    if (FComPanel->Text() != Texts::APP_Com)
+        FComPanel->SetText(Texts::APP_Com);
+    if (DeviceLinked()) {
+        FDevUnlinkTimer->stop();
+        if (FDevicePanel->Icon() != siDeviceLinked)
+            FDevicePanel->SetIcon(siDeviceLinked);
+        if (FDevicePanel->Text() != Texts::APP_Device)
+            FDevicePanel->SetText(Texts::APP_Device);
+        ShowDeviceLinkLabels(true);
+        return;
+    }
+    if (FDevUnlinkTimer->isActive())
+        return;
+    FDevicePanel->SetIcon(siDeviceUnlinked);
+    FDevicePanel->SetText(Texts::APP_Device);
+    FDevUnlinkTimer->start();
+    ShowDeviceLinkLabels(false);
+    FDefDeviceWorkFrame->ClearDevInfo();
+}
+
+void TMainForm::ShowDeviceLinkLabels(bool linked)
+{
+    FDefDeviceWorkFrame->Label_PDevLink()->setVisible(linked);
+    FDefDeviceWorkFrame->Label_PDevUnLink()->setVisible(!linked);
+}
+
+void TMainForm::BlinkPanel(TStatusPanel *panel, TStatusIcon icon, const QString &text)
+{
+    if (panel->Icon() == siNone) {
+        panel->SetIcon(icon);
+        panel->SetText(text);
+    } else {
+        panel->SetIcon(siNone);
+        panel->SetText(QString());
+    }
+}
+
+void TMainForm::ComUnlinkTimerTimer()
+{
+    BlinkPanel(FComPanel, siPortClosed, Texts::APP_Com);
+}
+
+void TMainForm::DevUnlinkTimerTimer()
+{
+    BlinkPanel(FDevicePanel, siDeviceUnlinked, Texts::APP_Device);
+}

@@ -1,0 +1,443 @@
+// The main window against the simulated door station over a pseudo-terminal:
+// the status panels follow the link, a wrong model is refused, the language
+// menu re-applies captions, the COM dialog restarts the link, the log viewer
+// empties the traffic log and closing asks about unsaved data.
+
+#include "../support/RecordingUserInterface.h"
+
+#include "CommSettingFormUnit.h"
+#include "ConfigFileUnit.h"
+#include "DeviceCmdParamUnit.h"
+#include "DeviceCmdsUnit.h"
+#include "DoorStationSimUnit.h"
+#include "LanguageStringsUnit.h"
+#include "LanguageUnit.h"
+#include "MainFormUnit.h"
+#include "ProgramFolderUnit.h"
+#include "RS485CommThreadUnit.h"
+#include "StatusPanelUnit.h"
+#include "ViewLogFormUnit.h"
+#include "XmlFileUnit.h"
+#include "ZAN64ConfigFrameUnit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDomDocument>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int LinkWaitMs = 10000;
+
+// Runs the handler on the modal dialog that the action opens, once it is up;
+// a dialog the handler left open is closed so that the test goes on.
+void WithModalDialog(const std::function<void(QWidget *)> &handler, const std::function<void()> &action)
+{
+    bool handled = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        poll.stop();
+        handled = true;
+        handler(dialog);
+        if (dialog->isVisible())
+            dialog->close();
+    });
+    poll.start();
+    action();
+    QVERIFY(handled);
+}
+
+// The keyed texts as they are now, put back when the snapshot ends.
+class TTextsSnapshot
+{
+public:
+    TTextsSnapshot()
+    {
+        for (const Texts::TKeyedText &text : Texts::KeyedTexts)
+            FTexts << *text.Text;
+    }
+    ~TTextsSnapshot()
+    {
+        for (qsizetype i = 0; i < FTexts.size(); ++i)
+            *Texts::KeyedTexts[i].Text = FTexts[i];
+    }
+
+private:
+    QStringList FTexts;
+};
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+int ConfigPortNum()
+{
+    QDomDocument doc;
+    QString error;
+    if (!LoadXmlDocument(ConfigFilePath(), &doc, &error))
+        return -1;
+    return doc.firstChildElement("Root").firstChildElement("ComPort").attribute("PortNum").toInt();
+}
+
+QString ConfigLanguage()
+{
+    QDomDocument doc;
+    QString error;
+    if (!LoadXmlDocument(ConfigFilePath(), &doc, &error))
+        return QString();
+    return doc.firstChildElement("Root").firstChildElement("Language").attribute("Language");
+}
+
+} // namespace
+
+class TMainFormTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void deviceAppearsAndPanelsTurnSteady();
+    void wrongModelGivesErrorBox();
+    void newDeviceOfAnotherModelIsRefused_data();
+    void newDeviceOfAnotherModelIsRefused();
+    void languageSwitchReappliesCaptions();
+    void languageItemsFollowCaptionsAndFiles_data();
+    void languageItemsFollowCaptionsAndFiles();
+    void comDialogOkRestartsLink();
+    void comDialogCancelKeepsLink();
+    void viewLogShowsOnlyNewTraffic();
+    void closeWithUnsavedDataAsks_data();
+    void closeWithUnsavedDataAsks();
+
+private:
+    // Creates the window (after the station is set up) and lets it start the link.
+    void StartMainForm();
+    TStatusPanel *Panel(int index) const
+    {
+        return FForm->findChild<TStatusPanel *>(QStringLiteral("StatusPanel%1").arg(index));
+    }
+    QTimer *Timer(const char *name) const { return FForm->findChild<QTimer *>(QString::fromLatin1(name)); }
+    bool PanelsSteady() const
+    {
+        return Panel(0)->Icon() == siPortOpen && Panel(1)->Icon() == siDeviceLinked &&
+               !Timer("ComUnlinkTimer")->isActive() && !Timer("DevUnlinkTimer")->isActive();
+    }
+
+    std::unique_ptr<QTemporaryDir> FFolder;
+    std::unique_ptr<TDoorStationSim> FStation;
+    std::unique_ptr<TTextsSnapshot> FTexts;
+    TRecordingUserInterface FUi;
+    std::unique_ptr<TMainForm> FForm;
+};
+
+void TMainFormTest::init()
+{
+    FFolder = std::make_unique<QTemporaryDir>();
+    QVERIFY(FFolder->isValid());
+    SetProgramFolder(FFolder->path());
+    FTexts = std::make_unique<TTextsSnapshot>();
+    ComPortSetting = 1;
+    LanguageIndex = 0;
+    FUi = TRecordingUserInterface();
+    FStation = std::make_unique<TDoorStationSim>();
+    QString error;
+    QVERIFY2(FStation->OpenPty(&error), qPrintable(error));
+    qputenv("ZAN64_COM1", FStation->PtyPath().toLocal8Bit());
+    qputenv("ZAN64_COM2", FStation->PtyPath().toLocal8Bit());
+}
+
+void TMainFormTest::cleanup()
+{
+    FForm.reset();
+    FStation.reset();
+    FTexts.reset();
+    SetProgramFolder(QString());
+    FFolder.reset();
+}
+
+void TMainFormTest::StartMainForm()
+{
+    FStation->Start();
+    FForm = std::make_unique<TMainForm>(FUi);
+    FForm->show();
+    FForm->FormActivate();
+}
+
+void TMainFormTest::deviceAppearsAndPanelsTurnSteady()
+{
+    StartMainForm();
+    QTRY_VERIFY_WITH_TIMEOUT(Timer("ComUnlinkTimer")->isActive(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(PanelsSteady(), LinkWaitMs);
+    QVERIFY(FForm->DeviceLinked());
+    QCOMPARE(FForm->ParamVer(), FStation->State().Identity.ParamVer);
+    QCOMPARE(Panel(0)->Text(), Texts::APP_Com);
+    QCOMPARE(Panel(1)->Text(), Texts::APP_Device);
+    QVERIFY(FForm->DefDeviceWorkFrame()->Label_PDevLink()->isVisibleTo(FForm.get()));
+    QVERIFY(!FForm->DefDeviceWorkFrame()->Label_PDevUnLink()->isVisibleTo(FForm.get()));
+    // The new device was read: its model shows on the information page.
+    auto *model = FForm->findChild<QLabel *>(QStringLiteral("Label_Model"));
+    QTRY_COMPARE(model->text(), QStringLiteral("ZAN64S"));
+    QVERIFY(FUi.Errors().isEmpty());
+
+    // The station goes silent: the device panel flashes and the labels clear.
+    TSimFaults faults;
+    faults.Silent = true;
+    FStation->SetFaults(faults);
+    QTRY_VERIFY_WITH_TIMEOUT(Timer("DevUnlinkTimer")->isActive(), LinkWaitMs);
+    QVERIFY(!FForm->DeviceLinked());
+    QCOMPARE(model->text(), Texts::APP_Unknown);
+    QVERIFY(!Timer("ComUnlinkTimer")->isActive());
+    QTRY_COMPARE(Panel(1)->Icon(), siNone); // flashing: the icon comes and goes
+    QTRY_COMPARE(Panel(1)->Icon(), siDeviceUnlinked);
+}
+
+void TMainFormTest::wrongModelGivesErrorBox()
+{
+    FStation->ModifyState([](TSimDeviceState &state) { state.Identity.Model = "QX100"; });
+    StartMainForm();
+    QTRY_COMPARE_WITH_TIMEOUT(FUi.Errors(), QStringList{Texts::APP_InvalidDeviceLink}, LinkWaitMs);
+    QCOMPARE(FUi.Errors().constFirst(), QStringLiteral("Invalid device model,Please connect valid device"));
+    QVERIFY(!FForm->DeviceLinked());
+    QCOMPARE(FForm->ParamVer(), FStation->State().Identity.ParamVer);
+    QCOMPARE(Panel(0)->Icon(), siPortOpen);
+    QVERIFY(Timer("DevUnlinkTimer")->isActive());
+}
+
+void TMainFormTest::newDeviceOfAnotherModelIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("model");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("door station") << QByteArray("ZAN64S") << true;
+    QTest::newRow("door station variant") << QByteArray("ZAN64S-2") << true;
+    QTest::newRow("same family, other model") << QByteArray("ZAN64M") << false;
+    QTest::newRow("other maker") << QByteArray("QX100") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+// A model that the window would never count as linked is refused at once,
+// so the installer learns why the device does not appear.
+void TMainFormTest::newDeviceOfAnotherModelIsRefused()
+{
+    QFETCH(QByteArray, model);
+    QFETCH(bool, accepted);
+    FForm = std::make_unique<TMainForm>(FUi);
+    auto reply = std::make_shared<TDeviceCmd_37_R>();
+    reply->SetCmdData("1" + model.leftJustified(10, ' '));
+    reply->DoParse();
+    QCOMPARE(IsValidDeviceModel(reply->Modal()), accepted);
+    FForm->NewDeviceLinked(reply);
+    // Without a link the accepted device's identity read fails with its own box.
+    QCOMPARE(FUi.Errors().contains(Texts::APP_InvalidDeviceLink), !accepted);
+}
+
+void TMainFormTest::languageSwitchReappliesCaptions()
+{
+    WriteFile(FFolder->filePath("Language.DEU"), "\xEF\xBB\xBF"
+                                                 "Label_MM_File=&Datei\r\n"
+                                                 "Label_MM_Setting=&Einstellungen\r\n"
+                                                 "Label_MM_File_New=&Neu\r\n"
+                                                 "Language_English=Englisch\r\n"
+                                                 "Language_German=Deutsch\r\n"
+                                                 "Btn_Upload=Auslesen\r\n");
+    WriteFile(FFolder->filePath("Language.ENU"), "Label_MM_File=&File\r\n");
+    StartMainForm();
+    auto *fileMenu = FForm->findChild<QMenu *>(QStringLiteral("MM_File"));
+    auto *german = FForm->findChild<QAction *>(QStringLiteral("MM_Setting_Language_German"));
+    QCOMPARE(fileMenu->title(), QStringLiteral("&File"));
+    QVERIFY(german->isVisible());
+
+    german->trigger();
+    QCOMPARE(fileMenu->title(), QStringLiteral("&Datei"));
+    QCOMPARE(FForm->findChild<QMenu *>(QStringLiteral("MM_Setting"))->title(), QStringLiteral("&Einstellungen"));
+    QCOMPARE(FForm->findChild<QAction *>(QStringLiteral("MM_File_New"))->text(), QStringLiteral("&Neu"));
+    // A key the file lacks leaves an empty caption.
+    QCOMPARE(FForm->findChild<QMenu *>(QStringLiteral("MM_Help"))->title(), QString());
+    QCOMPARE(FForm->findChild<QPushButton *>(QStringLiteral("Btn_Upload"))->text(), QStringLiteral("Auslesen"));
+    QVERIFY(german->isChecked());
+    QCOMPARE(ConfigLanguage(), QStringLiteral("DEU"));
+    QCOMPARE(GetLanguageCode(), QStringLiteral("DEU"));
+    // The status panels follow at their next refresh.
+    QCOMPARE(Panel(0)->Text(), Texts::APP_Com);
+
+    // The next start takes the language from "Config.xml" and checks its item.
+    FForm.reset();
+    LanguageIndex = 0;
+    FForm = std::make_unique<TMainForm>(FUi);
+    QVERIFY(FForm->findChild<QAction *>(QStringLiteral("MM_Setting_Language_German"))->isChecked());
+    QCOMPARE(FForm->findChild<QMenu *>(QStringLiteral("MM_File"))->title(), QStringLiteral("&Datei"));
+}
+
+void TMainFormTest::languageItemsFollowCaptionsAndFiles_data()
+{
+    QTest::addColumn<QByteArray>("languageFile");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("visible");
+    const QByteArray lines = "Language_Slovak=Slovensky\r\nLanguage_Czech=Cesky\r\nLanguage_Russian=Russkij\r\n";
+    QTest::newRow("caption and file") << lines << "MM_Setting_Language_Slovak" << true;
+    QTest::newRow("empty caption") << QByteArray("Language_Slovak=\r\n") << "MM_Setting_Language_Slovak" << false;
+    QTest::newRow("key missing") << QByteArray("Label_MM_File=x\r\n") << "MM_Setting_Language_Slovak" << false;
+    QTest::newRow("no language file") << lines << "MM_Setting_Language_Czech" << false;
+    QTest::newRow("file of the other case") << lines << "MM_Setting_Language_Russian" << true;
+}
+
+void TMainFormTest::languageItemsFollowCaptionsAndFiles()
+{
+    QFETCH(QByteArray, languageFile);
+    QFETCH(QString, item);
+    QFETCH(bool, visible);
+    WriteFile(FFolder->filePath("Language.SKY"), languageFile);
+    WriteFile(FFolder->filePath("language.rus"), "Language_Russian=Russkij\r\n"); // named in lower case
+    FForm = std::make_unique<TMainForm>(FUi);
+    FForm->ChangeLanguage("SKY");
+    QCOMPARE(FForm->findChild<QAction *>(item)->isVisible(), visible);
+}
+
+void TMainFormTest::comDialogOkRestartsLink()
+{
+    StartMainForm();
+    QTRY_VERIFY_WITH_TIMEOUT(PanelsSteady(), LinkWaitMs);
+    QCOMPARE(FForm->CommThread()->ComPort(), 1);
+    WithModalDialog(
+        [](QWidget *dialog) {
+            auto *form = qobject_cast<TCommSettingForm *>(dialog);
+            QVERIFY(form);
+            QCOMPARE(form->windowTitle(), QStringLiteral("Com Setting"));
+            QCOMPARE(form->Edit_ComPort()->currentIndex(), 0);
+            QCOMPARE(form->Edit_ComPort()->count(), 12);
+            QCOMPARE(form->Edit_ComPort()->itemText(6), QStringLiteral("COM7"));
+            form->Edit_ComPort()->setCurrentIndex(1);
+            form->Btn_OK()->click();
+        },
+        [this] { FForm->findChild<QAction *>(QStringLiteral("MM_Setting_Com"))->trigger(); });
+    QCOMPARE(ComPortSetting, 2);
+    QCOMPARE(ConfigPortNum(), 2);
+    QCOMPARE(FForm->CommThread()->ComPort(), 2);
+    // The new link finds the station again, as a new device.
+    QTRY_VERIFY_WITH_TIMEOUT(FForm->DeviceLinked(), LinkWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(PanelsSteady(), LinkWaitMs);
+}
+
+void TMainFormTest::comDialogCancelKeepsLink()
+{
+    StartMainForm();
+    QTRY_VERIFY_WITH_TIMEOUT(PanelsSteady(), LinkWaitMs);
+    const TRS485CommThread *thread = FForm->CommThread();
+    const QByteArray configBefore = [] {
+        QFile file(ConfigFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    WithModalDialog(
+        [](QWidget *dialog) {
+            auto *form = qobject_cast<TCommSettingForm *>(dialog);
+            QVERIFY(form);
+            form->Edit_ComPort()->setCurrentIndex(6);
+            form->Btn_Cancel()->click();
+        },
+        [this] { FForm->MM_Setting_ComClick(); });
+    QCOMPARE(ComPortSetting, 1);
+    QCOMPARE(FForm->CommThread(), thread);
+    QFile file(ConfigFilePath());
+    QCOMPARE(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), configBefore);
+    QVERIFY(FForm->DeviceLinked());
+}
+
+void TMainFormTest::viewLogShowsOnlyNewTraffic()
+{
+    StartMainForm();
+    QTRY_VERIFY_WITH_TIMEOUT(PanelsSteady(), LinkWaitMs);
+    const auto viewLog = [this] {
+        QStringList lines;
+        WithModalDialog(
+            [&lines](QWidget *dialog) {
+                auto *form = qobject_cast<TViewLogForm *>(dialog);
+                QVERIFY(form);
+                QCOMPARE(form->windowTitle(), QStringLiteral("View Log"));
+                QVERIFY(!form->Btn_Cancel()->isVisible());
+                lines = form->LogList()->toPlainText().split('\n', Qt::SkipEmptyParts);
+                form->Btn_OK()->click();
+            },
+            [this] { FForm->MM_Help_ViewLogClick(); });
+        return lines;
+    };
+    const QStringList first = viewLog();
+    QVERIFY(!first.isEmpty());
+    static const QRegularExpression logLine(QStringLiteral("^\\d+:   ([0-9A-F]{2})+$"));
+    for (const QString &line : first)
+        QVERIFY2(logLine.match(line).hasMatch(), qPrintable(line));
+    // The presence probe goes on, so the second viewing holds new lines only.
+    QTest::qWait(1200);
+    const QStringList second = viewLog();
+    QVERIFY(!second.isEmpty());
+    for (const QString &line : second)
+        QVERIFY2(!first.contains(line), qPrintable(line));
+    const auto tick = [](const QString &line) { return line.section(':', 0, 0).toLongLong(); };
+    QVERIFY(tick(second.constFirst()) >= tick(first.constLast()));
+}
+
+void TMainFormTest::closeWithUnsavedDataAsks_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QList<TConfirmAnswer>>("answers");
+    QTest::addColumn<bool>("givePath");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("unchanged") << false << QList<TConfirmAnswer>{} << false << true << false;
+    QTest::newRow("changed, No") << true << QList<TConfirmAnswer>{TConfirmAnswer::No} << false << true << false;
+    QTest::newRow("changed, Yes") << true << QList<TConfirmAnswer>{TConfirmAnswer::Yes} << true << true << true;
+    QTest::newRow("changed, Yes, save cancelled")
+        << true << QList<TConfirmAnswer>{TConfirmAnswer::Yes} << false << false << false;
+}
+
+void TMainFormTest::closeWithUnsavedDataAsks()
+{
+    QFETCH(bool, changed);
+    QFETCH(QList<TConfirmAnswer>, answers);
+    QFETCH(bool, givePath);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
+    StartMainForm();
+    QTRY_VERIFY_WITH_TIMEOUT(PanelsSteady(), LinkWaitMs);
+    if (changed)
+        FForm->DefDeviceWorkFrame()->SetDataChanged();
+    FUi.Answers = answers;
+    const QString path = FFolder->filePath("station.ddx");
+    if (givePath)
+        FUi.Files << path;
+
+    QCOMPARE(FForm->close(), closed);
+    QCOMPARE(FUi.Texts(TRecordingUserInterface::TKind::YesNo),
+             changed ? QStringList{QStringLiteral("The device data has changed,Do you want save?")} : QStringList{});
+    QCOMPARE(QFile::exists(path), saved);
+    QCOMPARE(FForm->CommThread() == nullptr, closed);
+    QCOMPARE(Timer("RS485MonTimer")->isActive(), !closed);
+    QVERIFY(FUi.Errors().isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    DeviceCmdManager.RegisterDeviceCmds();
+    TMainFormTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MainFormTest.moc"

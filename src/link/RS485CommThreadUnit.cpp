@@ -162,7 +162,7 @@ void TRS485CommThread::run()
         while (!isInterruptionRequested()) {
             if (!FRS485Comm->Opened()) {
                 try {
-                    FRS485Comm->Open();
+                    FPortReopened = FRS485Comm->Open();
                 } catch (...) {
                     msleep(FailureSleep);
                 }
@@ -393,7 +393,8 @@ void TRS485CommThread::CheckDeviceLink()
             linked = answer == BusReadyChar;
         }
     }
-    FIsNewDeviceLink = linked && !FDeviceLinked;
+    FIsNewDeviceLink = linked && (!FDeviceLinked || FPortReopened);
+    FPortReopened = false;
     if (FIsNewDeviceLink)
         SetDeviceType(QString());
     FDeviceLinked = linked;

@@ -173,4 +173,7 @@ private:
     QString FDeviceType; // guarded by FDeviceTypeLock
     mutable QMutex FDeviceTypeLock;
     std::atomic<char> FDeviceParamVer = 0;
+    // The port has been (re)opened since the last presence check: a device
+    // found then is a new link, as another device may sit behind the port.
+    bool FPortReopened = false;
 };

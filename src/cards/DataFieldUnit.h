@@ -119,7 +119,8 @@ private:
     QString FDefaultExpression;
 };
 
-// Text of 8-bit characters in the PC's ANSI code page, at most Size bytes.
+// Text of 8-bit characters in the PC's ANSI code page, at most Size bytes; a
+// longer text is cut, and an empty text stores null.
 class TStringField : public TField
 {
 public:
@@ -136,7 +137,7 @@ protected:
     QByteArray FitToSize(const QString &text) const;
 };
 
-// Text of 16-bit characters, at most Size characters.
+// Text of 16-bit characters, at most Size characters; an empty text stores null.
 class TWideStringField : public TField
 {
 public:

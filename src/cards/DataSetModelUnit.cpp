@@ -3,7 +3,7 @@
 TDataSetTableModel::TDataSetTableModel(TMySimpleADODataset &dataSet, QObject *parent)
     : QAbstractTableModel(parent), FDataSet(&dataSet)
 {
-    ResolveColumns();
+    FColumns = ShownFields(FColumnNames);
     FRowCount = dataSet.RowCount();
     connect(&dataSet, &TMySimpleADODataset::RowAboutToBeInserted, this,
             [this](int row) { beginInsertRows(QModelIndex(), row, row); });
@@ -26,26 +26,28 @@ TDataSetTableModel::TDataSetTableModel(TMySimpleADODataset &dataSet, QObject *pa
     connect(&dataSet, &QObject::destroyed, this, &TDataSetTableModel::ForgetDataSet);
 }
 
-void TDataSetTableModel::ResolveColumns()
+std::vector<TField *> TDataSetTableModel::ShownFields(const QStringList &fieldNames) const
 {
-    FColumns.clear();
+    std::vector<TField *> fields;
     if (!FDataSet)
-        return;
-    if (FColumnNames.isEmpty()) {
+        return fields;
+    if (fieldNames.isEmpty()) {
         for (int i = 0; i < FDataSet->FieldCount(); ++i)
-            FColumns.push_back(&FDataSet->Fields(i));
+            fields.push_back(&FDataSet->Fields(i));
     } else {
-        for (const QString &name : FColumnNames)
-            FColumns.push_back(&FDataSet->FieldByName(name));
+        for (const QString &name : fieldNames)
+            fields.push_back(&FDataSet->FieldByName(name));
     }
+    return fields;
 }
 
 void TDataSetTableModel::SetColumns(const QStringList &fieldNames)
 {
+    std::vector<TField *> fields = ShownFields(fieldNames); // an unknown name throws before anything changes
     beginResetModel();
     FColumnNames = fieldNames;
+    FColumns = std::move(fields);
     FCaptions.clear();
-    ResolveColumns();
     endResetModel();
 }
 
@@ -111,7 +113,7 @@ void TDataSetTableModel::Refresh()
 {
     beginResetModel();
     if (FColumnNames.isEmpty())
-        ResolveColumns();
+        FColumns = ShownFields(FColumnNames);
     FRowCount = FDataSet ? FDataSet->RowCount() : 0;
     endResetModel();
 }

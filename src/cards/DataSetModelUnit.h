@@ -61,7 +61,7 @@ signals:
     void CurrentRowChanged(int row);
 
 private:
-    void ResolveColumns();
+    std::vector<TField *> ShownFields(const QStringList &fieldNames) const;
     bool IsCell(const QModelIndex &index) const;
     bool IsCheckBox(int column) const;
     bool RunAction(const std::function<void()> &action);

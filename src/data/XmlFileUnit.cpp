@@ -86,8 +86,11 @@ bool SaveXmlText(const QString &text, const QString &fileName, QString *error)
     QSaveFile file(fileName);
     // QSaveFile::commit() does not report a failure of its final flush, so a
     // write cut short (full disk, size limit) would replace the old file with
-    // a truncated one: flush first and check.
-    if (!file.open(QIODevice::WriteOnly) || !WriteAll(file, bytes) || !file.flush() || !file.commit()) {
+    // a truncated one: flush first and check. Unbuffered, so every write
+    // reaches the file in WriteAll and the failing one reports its reason (a
+    // buffered flush that stops short reports none).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !WriteAll(file, bytes) || !file.flush() ||
+        !file.commit()) {
         if (error)
             *error = QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString());
         return false;

@@ -183,9 +183,33 @@ void TField::SetAsBytes(const QByteArray &)
     ThrowAccessError(QStringLiteral("Bytes"));
 }
 
+// ---- TTextField
+
+int TTextField::AsInteger() const
+{
+    const QString text = AsString();
+    bool ok = false;
+    const int value = ParseInteger(text, &ok);
+    if (!ok && !text.isEmpty())
+        ThrowInvalidValue(text, QStringLiteral("integer"));
+    return value;
+}
+
+bool TTextField::AsBoolean() const
+{
+    const QString text = AsString();
+    return !text.isEmpty() && QStringLiteral("TtYy").contains(text.front());
+}
+
+void TTextField::SetAsBoolean(bool value)
+{
+    SetAsString(value ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
 // ---- TStringField
 
-TStringField::TStringField(const QString &fieldName, int size) : TField(fieldName, TFieldType::ftString, size)
+TStringField::TStringField(const QString &fieldName, int size)
+    : TTextField(fieldName, TFieldType::ftString, size)
 {
 }
 
@@ -214,25 +238,10 @@ void TStringField::SetAsString(const QString &text)
     StoreValue(bytes.isEmpty() ? QVariant() : QVariant(bytes));
 }
 
-int TStringField::AsInteger() const
-{
-    const QString text = AsString();
-    bool ok = false;
-    const int value = ParseInteger(text, &ok);
-    if (!ok && !text.isEmpty())
-        ThrowInvalidValue(text, QStringLiteral("integer"));
-    return value;
-}
-
-void TStringField::SetAsInteger(int value)
-{
-    SetAsString(QString::number(value));
-}
-
 // ---- TWideStringField
 
 TWideStringField::TWideStringField(const QString &fieldName, int size)
-    : TField(fieldName, TFieldType::ftWideString, size)
+    : TTextField(fieldName, TFieldType::ftWideString, size)
 {
 }
 
@@ -240,21 +249,6 @@ void TWideStringField::SetAsString(const QString &text)
 {
     const QString fitted = Size() > 0 ? WholeCharacters(text, Size()) : text;
     StoreValue(fitted.isEmpty() ? QVariant() : QVariant(fitted));
-}
-
-int TWideStringField::AsInteger() const
-{
-    const QString text = AsString();
-    bool ok = false;
-    const int value = ParseInteger(text, &ok);
-    if (!ok && !text.isEmpty())
-        ThrowInvalidValue(text, QStringLiteral("integer"));
-    return value;
-}
-
-void TWideStringField::SetAsInteger(int value)
-{
-    SetAsString(QString::number(value));
 }
 
 // ---- TIntegerField

@@ -119,18 +119,29 @@ private:
     QString FDefaultExpression;
 };
 
-// Text of 8-bit characters in the PC's ANSI code page, at most Size bytes; a
-// longer text is cut, and an empty text stores null.
-class TStringField : public TField
+// What the two text kinds share: reading and writing numbers and truth values as text.
+class TTextField : public TField
 {
 public:
     static constexpr int DefaultSize = 20;
+    using TField::TField;
+
+    int AsInteger() const override;
+    void SetAsInteger(int value) override { SetAsString(QString::number(value)); }
+    // True when the text starts with T or Y (either case).
+    bool AsBoolean() const override;
+    void SetAsBoolean(bool value) override;
+};
+
+// Text of 8-bit characters in the PC's ANSI code page, at most Size bytes; a
+// longer text is cut, and an empty text stores null.
+class TStringField : public TTextField
+{
+public:
     explicit TStringField(const QString &fieldName, int size = DefaultSize);
 
     QByteArray AsAnsiString() const { return Value().toByteArray(); }
     void SetAsString(const QString &text) override;
-    int AsInteger() const override;
-    void SetAsInteger(int value) override;
 
 protected:
     // The text in the ANSI code page, cut after the last whole character that fits in Size bytes.
@@ -138,13 +149,11 @@ protected:
 };
 
 // Text of 16-bit characters, at most Size characters; an empty text stores null.
-class TWideStringField : public TField
+class TWideStringField : public TTextField
 {
 public:
-    explicit TWideStringField(const QString &fieldName, int size = TStringField::DefaultSize);
+    explicit TWideStringField(const QString &fieldName, int size = DefaultSize);
     void SetAsString(const QString &text) override;
-    int AsInteger() const override;
-    void SetAsInteger(int value) override;
 };
 
 // 32-bit signed integer; MinValue and MaxValue, when either is non-zero, bound the values.

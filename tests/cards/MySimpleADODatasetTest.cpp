@@ -125,6 +125,13 @@ void MySimpleADODatasetTest::columnKinds()
     QCOMPARE(ansi.AsAnsiString(), QByteArray("caf\xE9"));
     ansi.SetAsString(QString());
     QVERIFY(ansi.IsNull());
+    ansi.SetAsInteger(12);
+    QCOMPARE(ansi.AsInteger(), 12);
+    ansi.SetAsBoolean(true);
+    QCOMPARE(ansi.AsString(), QStringLiteral("True"));
+    QVERIFY(ansi.AsBoolean());
+    QCOMPARE(ErrorOf([&] { wide.AsInteger(); }),
+             QStringLiteral("'\u0416\u0416\u0416\u0416' is not a valid integer value"));
     number.SetAsString(QStringLiteral("-42"));
     QCOMPARE(number.AsInteger(), -42);
     QCOMPARE(ErrorOf([&] { number.SetAsString(QStringLiteral("4x")); }),

@@ -1,0 +1,111 @@
+#include "DataSetGridUnit.h"
+
+#include <QComboBox>
+#include <QSpinBox>
+
+// ---- TDataSetGridBinding
+
+TDataSetGridBinding::TDataSetGridBinding(QTableView &view, TDataSetTableModel &model)
+    : QObject(&view), FView(view), FModel(model)
+{
+    // While rows come and go the grid moves its own current row; that move is
+    // not the user's, so it must not move the table. These connections come
+    // before the view's own, and the ones that end a change after them.
+    const auto beginChange = [this] { FModelChanging = true; };
+    const auto endChange = [this] { FModelChanging = false; };
+    connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, this, beginChange);
+    connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this, beginChange);
+    connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, beginChange);
+    view.setModel(&model);
+    connect(&model, &QAbstractItemModel::rowsInserted, this, endChange);
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, endChange);
+    connect(&model, &QAbstractItemModel::modelReset, this, endChange);
+    connect(view.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { ViewRowChanged(current); });
+    connect(&model, &TDataSetTableModel::CurrentRowChanged, this, &TDataSetGridBinding::ShowTableRow);
+    if (model.DataSet())
+        ShowTableRow(model.DataSet()->CurrentRow());
+}
+
+void TDataSetGridBinding::ViewRowChanged(const QModelIndex &current)
+{
+    TMySimpleADODataset *table = FModel.DataSet();
+    if (FShowing || FModelChanging || !current.isValid() || !table || current.row() == table->CurrentRow())
+        return;
+    if (!FModel.MoveToRow(current.row())) {
+        // The grid cannot change its current row from inside this notification: go back afterwards.
+        QMetaObject::invokeMethod(
+            this, [this] { ShowTableRow(FModel.DataSet() ? FModel.DataSet()->CurrentRow() : -1); },
+            Qt::QueuedConnection);
+    }
+}
+
+void TDataSetGridBinding::ShowTableRow(int row)
+{
+    if (row < 0 || row >= FModel.rowCount() || FView.currentIndex().row() == row)
+        return;
+    FShowing = true;
+    const int column = std::max(FView.currentIndex().column(), 0);
+    FView.selectionModel()->setCurrentIndex(FModel.index(row, column), QItemSelectionModel::ClearAndSelect);
+    FShowing = false;
+}
+
+// ---- TComboBoxDelegate
+
+TComboBoxDelegate::TComboBoxDelegate(const QStringList &items, QObject *parent)
+    : QStyledItemDelegate(parent), FItems(items)
+{
+}
+
+QWidget *TComboBoxDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                         const QModelIndex &) const
+{
+    auto *editor = new QComboBox(parent);
+    editor->addItems(FItems);
+    editor->setEditable(false);
+    return editor;
+}
+
+void TComboBoxDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *combo = static_cast<QComboBox *>(editor);
+    combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
+}
+
+void TComboBoxDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                     const QModelIndex &index) const
+{
+    const auto *combo = static_cast<QComboBox *>(editor);
+    if (combo->currentIndex() >= 0)
+        model->setData(index, combo->currentText(), Qt::EditRole);
+}
+
+// ---- TSpinBoxDelegate
+
+TSpinBoxDelegate::TSpinBoxDelegate(int minimum, int maximum, QObject *parent)
+    : QStyledItemDelegate(parent), FMinimum(minimum), FMaximum(maximum)
+{
+}
+
+QWidget *TSpinBoxDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                        const QModelIndex &) const
+{
+    auto *editor = new QSpinBox(parent);
+    editor->setRange(FMinimum, FMaximum);
+    return editor;
+}
+
+void TSpinBoxDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    bool ok = false;
+    const int value = index.data(Qt::EditRole).toString().toInt(&ok);
+    static_cast<QSpinBox *>(editor)->setValue(ok ? value : std::max(FMinimum, 0));
+}
+
+void TSpinBoxDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                    const QModelIndex &index) const
+{
+    auto *spin = static_cast<QSpinBox *>(editor);
+    spin->interpretText();
+    model->setData(index, QString::number(spin->value()), Qt::EditRole);
+}

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAN64_SANITIZE=thread
-cmake --build build-tsan -j2 --target link_serial_port link_frames link_thread_sim
+cmake --build build-tsan -j2 --target link_serial_port link_frames link_thread_sim link_thread_peer
 export QT_QPA_PLATFORM=offscreen
 # Qt is not built with ThreadSanitizer: accesses made inside its libraries (such
 # as the QtTest watchdog thread) cannot be judged and are left out.

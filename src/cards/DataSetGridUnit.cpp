@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QSpinBox>
 
+#include <algorithm>
+
 // ---- TDataSetGridBinding
 
 TDataSetGridBinding::TDataSetGridBinding(QTableView &view, TDataSetTableModel &model)

@@ -161,7 +161,7 @@ QVariant TDataSetTableModel::data(const QModelIndex &index, int role) const
             return QVariant();
         return FDataSet->RowValue(index.row(), field.Index()).toBool() ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(field.Alignment() | Qt::AlignVCenter);
+        return int(field.Alignment() | Qt::AlignVCenter); // views read the alignment as an int
     default:
         return QVariant();
     }

@@ -106,7 +106,7 @@ void DataSetModelTest::displayTextsAndCaptions()
     QCOMPARE(model.index(0, 0).data(Qt::EditRole).toString(), QStringLiteral("Smith"));
     QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("5"));
     QCOMPARE(model.index(0, 2).data().toString(), QString()); // 0 shows as an empty cell
-    QCOMPARE(model.index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+    QCOMPARE(Qt::Alignment(model.index(0, 1).data(Qt::TextAlignmentRole).toInt()),
              Qt::AlignHCenter | Qt::AlignVCenter);
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Address"));
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("UserName"));

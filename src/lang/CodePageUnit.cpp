@@ -141,23 +141,38 @@ int SystemAnsiCodePage()
 {
     bool ok = false;
     const int forced = qEnvironmentVariableIntValue("ZAN64_CODEPAGE", &ok);
-    if (ok && forced > 0 && QStringDecoder(CodecName(forced).constData()).isValid())
+    if (ok && forced > 0)
         return forced;
     return LocaleAnsiCodePage(QLocale::system());
 }
 
+namespace {
+
+// Opening a named converter is costly (it goes through ICU), so each thread
+// keeps the last one it used; converters are stateful and never shared.
+template <typename Converter>
+Converter &CachedConverter(int codePage)
+{
+    thread_local int cachedPage = 0;
+    thread_local Converter converter;
+    if (cachedPage != codePage) {
+        converter = Converter(CodecName(codePage).constData());
+        if (!converter.isValid())
+            converter = Converter(QStringConverter::Latin1);
+        cachedPage = codePage;
+    }
+    converter.resetState();
+    return converter;
+}
+
+} // namespace
+
 QString AnsiToUnicode(const QByteArray &bytes, int codePage)
 {
-    QStringDecoder decoder(CodecName(codePage).constData());
-    if (!decoder.isValid())
-        decoder = QStringDecoder(QStringConverter::Latin1);
-    return decoder.decode(bytes);
+    return CachedConverter<QStringDecoder>(codePage).decode(bytes);
 }
 
 QByteArray UnicodeToAnsi(const QString &text, int codePage)
 {
-    QStringEncoder encoder(CodecName(codePage).constData());
-    if (!encoder.isValid())
-        encoder = QStringEncoder(QStringConverter::Latin1);
-    return encoder.encode(text);
+    return CachedConverter<QStringEncoder>(codePage).encode(text);
 }

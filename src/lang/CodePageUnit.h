@@ -19,6 +19,7 @@ QString SystemLanguageCode();
 // Windows default ANSI code page of a locale.
 int LocaleAnsiCodePage(const QLocale &locale);
 // The code page used for 8-bit text: ZAN64_CODEPAGE when set, else the system's.
+// A code page the converter does not know reads and writes as Latin-1.
 int SystemAnsiCodePage();
 
 // 8-bit text <-> Unicode through a code page; bytes a code page cannot map

@@ -7,11 +7,13 @@
 
 #include "CommSettingFormUnit.h"
 #include "ConfigFileUnit.h"
+#include "DemoModeUnit.h"
 #include "DeviceCmdParamUnit.h"
 #include "DeviceCmdsUnit.h"
 #include "DoorStationSimUnit.h"
 #include "LanguageStringsUnit.h"
 #include "LanguageUnit.h"
+#include "My485CommUnit.h"
 #include "MainFormUnit.h"
 #include "ProgramFolderUnit.h"
 #include "RS485CommThreadUnit.h"
@@ -28,6 +30,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -124,6 +127,9 @@ private slots:
     void languageItemsFollowCaptionsAndFiles();
     void comDialogOkRestartsLink();
     void comDialogCancelKeepsLink();
+    void comDialogSelection_data();
+    void comDialogSelection();
+    void demoModeKeepsStoredPort();
     void viewLogShowsOnlyNewTraffic();
     void closeWithUnsavedDataAsks_data();
     void closeWithUnsavedDataAsks();
@@ -160,7 +166,7 @@ void TMainFormTest::init()
     FUi = TRecordingUserInterface();
     FStation = std::make_unique<TDoorStationSim>();
     QString error;
-    QVERIFY2(FStation->OpenPty(&error), qPrintable(error));
+    QVERIFY2(FStation->OpenPty(&error, FFolder->filePath("ttyCOM1")), qPrintable(error));
     qputenv("ZAN64_COM1", FStation->PtyPath().toLocal8Bit());
     qputenv("ZAN64_COM2", FStation->PtyPath().toLocal8Bit());
 }
@@ -185,7 +191,6 @@ void TMainFormTest::StartMainForm()
 void TMainFormTest::deviceAppearsAndPanelsTurnSteady()
 {
     StartMainForm();
-    QTRY_VERIFY_WITH_TIMEOUT(Timer("ComUnlinkTimer")->isActive(), 1000);
     QTRY_VERIFY_WITH_TIMEOUT(PanelsSteady(), LinkWaitMs);
     QVERIFY(FForm->DeviceLinked());
     QCOMPARE(FForm->ParamVer(), FStation->State().Identity.ParamVer);
@@ -198,16 +203,37 @@ void TMainFormTest::deviceAppearsAndPanelsTurnSteady()
     QTRY_COMPARE(model->text(), QStringLiteral("ZAN64S"));
     QVERIFY(FUi.Errors().isEmpty());
 
-    // The station goes silent: the device panel flashes and the labels clear.
+    // The station goes silent: the device panel flashes, the port panel stays
+    // steady and the device information is cleared.
     TSimFaults faults;
     faults.Silent = true;
     FStation->SetFaults(faults);
     QTRY_VERIFY_WITH_TIMEOUT(Timer("DevUnlinkTimer")->isActive(), LinkWaitMs);
     QVERIFY(!FForm->DeviceLinked());
     QCOMPARE(model->text(), Texts::APP_Unknown);
+    QVERIFY(FForm->DefDeviceWorkFrame()->Label_PDevUnLink()->isVisibleTo(FForm.get()));
     QVERIFY(!Timer("ComUnlinkTimer")->isActive());
-    QTRY_COMPARE(Panel(1)->Icon(), siNone); // flashing: the icon comes and goes
+    QCOMPARE(Panel(0)->Icon(), siPortOpen);
+    QTRY_COMPARE(Panel(1)->Icon(), siNone); // flashing: the icon goes and comes back
+    QCOMPARE(Panel(1)->Text(), QString());
     QTRY_COMPARE(Panel(1)->Icon(), siDeviceUnlinked);
+    QCOMPARE(Panel(1)->Text(), Texts::APP_Device);
+
+    // It answers again: found as a new device, both panels steady.
+    FStation->SetFaults(TSimFaults());
+    QTRY_VERIFY_WITH_TIMEOUT(PanelsSteady(), LinkWaitMs);
+    QTRY_COMPARE(model->text(), QStringLiteral("ZAN64S"));
+
+    // The adapter is pulled out: both panels flash until it is back.
+    FStation->Unplug();
+    QTRY_VERIFY_WITH_TIMEOUT(Timer("ComUnlinkTimer")->isActive(), LinkWaitMs);
+    QVERIFY(Timer("DevUnlinkTimer")->isActive());
+    QCOMPARE(model->text(), Texts::APP_Unknown);
+    QTRY_COMPARE(Panel(0)->Icon(), siNone);
+    QTRY_COMPARE(Panel(0)->Icon(), siPortClosed);
+    QVERIFY(FStation->Replug());
+    QTRY_VERIFY_WITH_TIMEOUT(PanelsSteady(), LinkWaitMs);
+    QVERIFY(FUi.Errors().isEmpty());
 }
 
 void TMainFormTest::wrongModelGivesErrorBox()
@@ -244,6 +270,7 @@ void TMainFormTest::newDeviceOfAnotherModelIsRefused()
     reply->SetCmdData("1" + model.leftJustified(10, ' '));
     reply->DoParse();
     QCOMPARE(IsValidDeviceModel(reply->Modal()), accepted);
+    QCOMPARE(FForm->ParamVer(), '0'); // no link
     FForm->NewDeviceLinked(reply);
     // Without a link the accepted device's identity read fails with its own box.
     QCOMPARE(FUi.Errors().contains(Texts::APP_InvalidDeviceLink), !accepted);
@@ -275,8 +302,8 @@ void TMainFormTest::languageSwitchReappliesCaptions()
     QVERIFY(german->isChecked());
     QCOMPARE(ConfigLanguage(), QStringLiteral("DEU"));
     QCOMPARE(GetLanguageCode(), QStringLiteral("DEU"));
-    // The status panels follow at their next refresh.
-    QCOMPARE(Panel(0)->Text(), Texts::APP_Com);
+    // The status panels follow at their next refresh (the file has no text for them).
+    QTRY_COMPARE(Panel(0)->Text(), QString());
 
     // The next start takes the language from "Config.xml" and checks its item.
     FForm.reset();
@@ -358,6 +385,65 @@ void TMainFormTest::comDialogCancelKeepsLink()
     QFile file(ConfigFilePath());
     QCOMPARE(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), configBefore);
     QVERIFY(FForm->DeviceLinked());
+}
+
+void TMainFormTest::comDialogSelection_data()
+{
+    QTest::addColumn<int>("port");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("COM1 kept") << 1 << 0 << -2 << 1;
+    QTest::newRow("COM12 to COM7") << 12 << 11 << 6 << 7;
+    // A hand-edited port outside the list selects nothing and stays unless changed.
+    QTest::newRow("COM20 kept") << 20 << -1 << -2 << 20;
+    QTest::newRow("COM0 to COM3") << 0 << -1 << 2 << 3;
+}
+
+void TMainFormTest::comDialogSelection()
+{
+    QFETCH(int, port);
+    QFETCH(int, index);
+    QFETCH(int, choice);
+    QFETCH(int, stored);
+    ComPortSetting = port;
+    const auto form = CreateForm<TCommSettingForm>();
+    QCOMPARE(form->Edit_ComPort()->currentIndex(), index);
+    QCOMPARE(form->Edit_BaudRate()->value(), 9615);
+    QVERIFY(!form->Edit_BaudRate()->isVisibleTo(form.get()));
+    QCOMPARE(form->findChild<QLabel *>("Label_ComPort")->text(), QStringLiteral("Com Port:"));
+    QCOMPARE(form->Btn_Cancel()->text(), QStringLiteral("Cancel"));
+    // Each port is listed with the device it stands for.
+    QCOMPARE(form->Edit_ComPort()->model()->index(6, 1).data().toString(), ComPortDevicePath(7));
+    if (choice != -2)
+        form->Edit_ComPort()->setCurrentIndex(choice);
+    const int shown = form->Edit_ComPort()->currentIndex();
+    QCOMPARE(form->findChild<QLabel *>("Label_ComPath")->text(),
+             shown < 0 ? QString() : ComPortDevicePath(shown + 1));
+    form->Btn_OK()->click();
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    QCOMPARE(ComPortSetting, stored);
+}
+
+// Demo mode reaches its station on COM1 but leaves the user's port in "Config.xml".
+void TMainFormTest::demoModeKeepsStoredPort()
+{
+    QString error;
+    QVERIFY2(WriteConfigFile(ConfigFilePath(), 5, "ENU", &error), qPrintable(error));
+    TDemoStation demo;
+    QVERIFY2(demo.Start(&error), qPrintable(error));
+    QCOMPARE(ComPortDevicePath(TDemoStation::ComPort), demo.Station().PtyPath());
+    FForm = std::make_unique<TMainForm>(FUi);
+    QCOMPARE(ComPortSetting, 5);
+    FForm->UseDemoPort(TDemoStation::ComPort);
+    FForm->show();
+    FForm->FormActivate();
+    QTRY_VERIFY_WITH_TIMEOUT(PanelsSteady(), LinkWaitMs);
+    QCOMPARE(FForm->CommThread()->ComPort(), 1);
+    FForm->ChangeLanguage("ENU");
+    QCOMPARE(ConfigPortNum(), 5);
+    QCOMPARE(ConfigLanguage(), QStringLiteral("ENU"));
+    FForm.reset(); // the link stops before the station
 }
 
 void TMainFormTest::viewLogShowsOnlyNewTraffic()

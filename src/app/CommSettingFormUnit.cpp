@@ -14,7 +14,8 @@
 
 #include <limits>
 
-namespace {
+namespace
+{
 enum TPortColumn { pcName, pcPath };
 
 // COM1 to COM12 with the device each stands for beside it in the drop-down list.
@@ -72,7 +73,8 @@ TCommSettingForm::TCommSettingForm(QWidget *owner)
 
     // A port outside COM1 to COM12 (a hand-edited settings file) selects no
     // item; OK then keeps it unless the user picks one.
-    FEdit_ComPort->setCurrentIndex(ComPortSetting >= 1 && ComPortSetting <= PortCount ? ComPortSetting - 1 : -1);
+    FEdit_ComPort->setCurrentIndex(ComPortSetting >= 1 && ComPortSetting <= PortCount ? ComPortSetting - 1
+                                                                                      : -1);
     ShowSelectedPath();
     FEdit_BaudRate->setValue(BaudRateSetting);
     connect(Btn_OK(), &QPushButton::clicked, this, &TCommSettingForm::Btn_OKClick);

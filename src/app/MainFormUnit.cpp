@@ -25,7 +25,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 // The fixed client area below the menu bar.
 constexpr QSize ClientSize(926, 608);

@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace {
+namespace
+{
 constexpr int IconSize = 16;
 
 // A round lamp: green for a good state, red for a bad one; the port icons

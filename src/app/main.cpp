@@ -17,7 +17,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
 
     QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral("Configures a ZAN64S door station over its RS-485 bus."));
+    options.setApplicationDescription(
+        QStringLiteral("Configures a ZAN64S door station over its RS-485 bus."));
     options.addHelpOption();
     const QCommandLineOption demoOption(QStringLiteral("demo"),
                                         QStringLiteral("Run against a simulated door station on COM1."));

@@ -4,7 +4,8 @@
 
 #include <QHBoxLayout>
 
-namespace {
+namespace
+{
 // The smallest size of the OK and Cancel buttons; longer captions widen them.
 constexpr QSize BoxButtonSize(60, 25);
 

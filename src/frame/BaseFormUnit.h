@@ -64,8 +64,7 @@ public:
 // Creates a window or frame and applies the current language to it, so it
 // shows its texts from its first appearance. (A constructor cannot do this
 // itself: during construction the derived ApplyLanguage is not yet reached.)
-template <typename TWindow, typename... TArgs>
-std::unique_ptr<TWindow> CreateForm(TArgs &&...args)
+template <typename TWindow, typename... TArgs> std::unique_ptr<TWindow> CreateForm(TArgs &&...args)
 {
     auto window = std::make_unique<TWindow>(std::forward<TArgs>(args)...);
     window->ApplyLanguage();

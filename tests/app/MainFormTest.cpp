@@ -13,8 +13,8 @@
 #include "DoorStationSimUnit.h"
 #include "LanguageStringsUnit.h"
 #include "LanguageUnit.h"
-#include "My485CommUnit.h"
 #include "MainFormUnit.h"
+#include "My485CommUnit.h"
 #include "ProgramFolderUnit.h"
 #include "RS485CommThreadUnit.h"
 #include "StatusPanelUnit.h"
@@ -38,7 +38,8 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace
+{
 
 constexpr int LinkWaitMs = 10000;
 
@@ -294,11 +295,13 @@ void TMainFormTest::languageSwitchReappliesCaptions()
 
     german->trigger();
     QCOMPARE(fileMenu->title(), QStringLiteral("&Datei"));
-    QCOMPARE(FForm->findChild<QMenu *>(QStringLiteral("MM_Setting"))->title(), QStringLiteral("&Einstellungen"));
+    QCOMPARE(FForm->findChild<QMenu *>(QStringLiteral("MM_Setting"))->title(),
+             QStringLiteral("&Einstellungen"));
     QCOMPARE(FForm->findChild<QAction *>(QStringLiteral("MM_File_New"))->text(), QStringLiteral("&Neu"));
     // A key the file lacks leaves an empty caption.
     QCOMPARE(FForm->findChild<QMenu *>(QStringLiteral("MM_Help"))->title(), QString());
-    QCOMPARE(FForm->findChild<QPushButton *>(QStringLiteral("Btn_Upload"))->text(), QStringLiteral("Auslesen"));
+    QCOMPARE(FForm->findChild<QPushButton *>(QStringLiteral("Btn_Upload"))->text(),
+             QStringLiteral("Auslesen"));
     QVERIFY(german->isChecked());
     QCOMPARE(ConfigLanguage(), QStringLiteral("DEU"));
     QCOMPARE(GetLanguageCode(), QStringLiteral("DEU"));
@@ -318,10 +321,13 @@ void TMainFormTest::languageItemsFollowCaptionsAndFiles_data()
     QTest::addColumn<QByteArray>("languageFile");
     QTest::addColumn<QString>("item");
     QTest::addColumn<bool>("visible");
-    const QByteArray lines = "Language_Slovak=Slovensky\r\nLanguage_Czech=Cesky\r\nLanguage_Russian=Russkij\r\n";
+    const QByteArray lines =
+        "Language_Slovak=Slovensky\r\nLanguage_Czech=Cesky\r\nLanguage_Russian=Russkij\r\n";
     QTest::newRow("caption and file") << lines << "MM_Setting_Language_Slovak" << true;
-    QTest::newRow("empty caption") << QByteArray("Language_Slovak=\r\n") << "MM_Setting_Language_Slovak" << false;
-    QTest::newRow("key missing") << QByteArray("Label_MM_File=x\r\n") << "MM_Setting_Language_Slovak" << false;
+    QTest::newRow("empty caption") << QByteArray("Language_Slovak=\r\n") << "MM_Setting_Language_Slovak"
+                                   << false;
+    QTest::newRow("key missing") << QByteArray("Label_MM_File=x\r\n") << "MM_Setting_Language_Slovak"
+                                 << false;
     QTest::newRow("no language file") << lines << "MM_Setting_Language_Czech" << false;
     QTest::newRow("file of the other case") << lines << "MM_Setting_Language_Russian" << true;
 }
@@ -487,8 +493,10 @@ void TMainFormTest::closeWithUnsavedDataAsks_data()
     QTest::addColumn<bool>("closed");
     QTest::addColumn<bool>("saved");
     QTest::newRow("unchanged") << false << QList<TConfirmAnswer>{} << false << true << false;
-    QTest::newRow("changed, No") << true << QList<TConfirmAnswer>{TConfirmAnswer::No} << false << true << false;
-    QTest::newRow("changed, Yes") << true << QList<TConfirmAnswer>{TConfirmAnswer::Yes} << true << true << true;
+    QTest::newRow("changed, No") << true << QList<TConfirmAnswer>{TConfirmAnswer::No} << false << true
+                                 << false;
+    QTest::newRow("changed, Yes") << true << QList<TConfirmAnswer>{TConfirmAnswer::Yes} << true << true
+                                  << true;
     QTest::newRow("changed, Yes, save cancelled")
         << true << QList<TConfirmAnswer>{TConfirmAnswer::Yes} << false << false << false;
 }
@@ -511,7 +519,8 @@ void TMainFormTest::closeWithUnsavedDataAsks()
 
     QCOMPARE(FForm->close(), closed);
     QCOMPARE(FUi.Texts(TRecordingUserInterface::TKind::YesNo),
-             changed ? QStringList{QStringLiteral("The device data has changed,Do you want save?")} : QStringList{});
+             changed ? QStringList{QStringLiteral("The device data has changed,Do you want save?")}
+                     : QStringList{});
     QCOMPARE(QFile::exists(path), saved);
     QCOMPARE(FForm->CommThread() == nullptr, closed);
     QCOMPARE(Timer("RS485MonTimer")->isActive(), !closed);

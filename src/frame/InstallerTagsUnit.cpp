@@ -16,14 +16,19 @@ void TDefDeviceWorkFrame::Btn_DownloadTagsClick()
             return;
         {
             TBusyCursor busy(*FUi);
-            FDevice->SetProjectName(FEdit_ProjectName->text());
-            FDevice->SetDeviceName(FEdit_DeviceName->text());
+            UpdateTags();
             DownloadProjectName(ops, *FDevice);
             DownloadDeviceName(ops, *FDevice);
             FEdit_DeviceName->setText(FDevice->DeviceName());
         }
         FUi->ShowInfo(Texts::APP_DownloadSucc);
     });
+}
+
+void TDefDeviceWorkFrame::UpdateTags()
+{
+    FDevice->SetProjectName(FEdit_ProjectName->text());
+    FDevice->SetDeviceName(FEdit_DeviceName->text());
 }
 
 void TDefDeviceWorkFrame::Btn_ClearTagsClick()

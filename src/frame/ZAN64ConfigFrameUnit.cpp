@@ -201,6 +201,9 @@ void TDefDeviceWorkFrame::UpdateDevice()
 {
     UpdateParams();
     UpdateAdvParams();
+    // The tags as shown go into the file too, so text typed but not yet
+    // downloaded is not lost by a save.
+    UpdateTags();
 }
 
 void TDefDeviceWorkFrame::SetTitle(const QString &documentName)

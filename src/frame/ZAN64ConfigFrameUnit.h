@@ -53,6 +53,7 @@ public:
     void StepProgress(int position);
     void SetDataChanged() { FDataChanged = true; }
     void ShowDeviceInfo();
+    // Copies every page into the record before a file save.
     void UpdateDevice();
     QString GetCusLabel(const QString &deviceText) const;
     TDevice_ZAN64S &Device() const { return *FDevice; }
@@ -64,6 +65,9 @@ public:
     void UpdateAdvParams();
     void FillToneList(const QStringList &names);
     void FillLanguageList(const QStringList &names);
+
+    // Installer tags: the two edits into the record.
+    void UpdateTags();
 
     // The texts the main window shows or hides with the link state.
     QLabel *Label_PDevLink() const { return FLabel_PDevLink; }

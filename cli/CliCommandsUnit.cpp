@@ -1,0 +1,274 @@
+#include "CliCommandsUnit.h"
+
+#include "CliParamTableUnit.h"
+#include "CliReportUnit.h"
+#include "DeviceDataUnit.h"
+#include "DeviceReadUnit.h"
+#include "DeviceWriteUnit.h"
+#include "LanguageStringsUnit.h"
+#include "UploadUnit.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace
+{
+
+// The longest installer tag the "Information" page takes.
+constexpr int MaxTagLength = 20;
+
+// Starts the link and waits for a valid door station; abandons the command
+// with the main window's message when none appears in time.
+TDeviceOps ConnectDevice(const TCliContext &context)
+{
+    context.Link.Start();
+    if (!context.Link.WaitForDevice(context.Options.WaitSeconds))
+        ShowErrorAndAbort(context.Link.NotLinkedMessage());
+    return TDeviceOps(context.Ui, context.Link.LinkState());
+}
+
+TDeviceLists ReadDeviceLists(const TDeviceOps &ops)
+{
+    TDeviceLists lists;
+    lists.Tones = ReadToneList(ops);
+    lists.Languages = ReadLanguageList(ops);
+    return lists;
+}
+
+// A supply voltage to two decimals; -1 (not measured) stays -1.
+void AddVoltage(TReport &report, const QString &name, double volts)
+{
+    if (volts > 0)
+        report.Add(name, std::round(volts * 100) / 100);
+    else
+        report.Add(name, volts, Texts::APP_Unknown);
+}
+
+void AddDeviceInfo(TReport &report, const TDevice_ZAN64S &device)
+{
+    report.Add(QStringLiteral("Model"), device.Model());
+    report.Add(QStringLiteral("HDVersion"), device.HDVersion());
+    report.Add(QStringLiteral("SoftVersion"), device.SoftVersion());
+    AddVoltage(report, QStringLiteral("StandbyVoltage"), device.StandbyVoltage());
+    AddVoltage(report, QStringLiteral("WorkVoltage"), device.WorkVoltage());
+    report.Add(QStringLiteral("HaveAccess"), device.HaveAccess(),
+               device.HaveAccess() ? Texts::APP_Support : Texts::APP_NotSupport);
+    report.Add(QStringLiteral("CardCount"), device.CardCount());
+    report.Add(QStringLiteral("MCard_Add"), device.MCard_Add());
+    report.Add(QStringLiteral("MCard_Del"), device.MCard_Del());
+}
+
+void AddTags(TReport &report, const TDevice_ZAN64S &device)
+{
+    report.Add(QStringLiteral("ProjectName"), device.ProjectName());
+    report.Add(QStringLiteral("DeviceName"), device.DeviceName());
+}
+
+void AddParams(TReport &report, const TDevice_ZAN64S &device, const TDeviceLists &lists)
+{
+    for (const TParamDef &param : ParamTable()) {
+        QString note = ParamItemText(param, device, lists);
+        if (!param.Writable())
+            note = QStringLiteral("read-only");
+        report.Add(param.Label(), ParamJson(param, device), note);
+    }
+    report.AddList(QStringLiteral("ToneList"), lists.Tones);
+    report.AddList(QStringLiteral("LanguageList"), lists.Languages);
+}
+
+void RunStatus(const TCliContext &context)
+{
+    const TCliLink &link = context.Link;
+    context.Link.Start();
+    const bool linked = link.WaitForDevice(context.Options.WaitSeconds);
+    TReport report;
+    report.Add(QStringLiteral("Port"), link.PortPath());
+    report.Add(QStringLiteral("PortOpen"), link.PortOpen());
+    report.Add(QStringLiteral("DeviceLinked"), linked);
+    report.Add(QStringLiteral("Model"), link.DeviceType());
+    report.Add(QStringLiteral("ParamVer"), linked ? QString(QLatin1Char(link.ParamVer())) : QString());
+    report.Print(context.Out, context.Options.Json);
+    if (!linked)
+        ShowErrorAndAbort(link.NotLinkedMessage());
+}
+
+void RunInfo(const TCliContext &context)
+{
+    const TDeviceOps ops = ConnectDevice(context);
+    TDevice_ZAN64S device;
+    ReadDeviceIdentity(ops, device);
+    ReadAccessSummary(ops, device);
+    TReport report;
+    AddDeviceInfo(report, device);
+    report.Print(context.Out, context.Options.Json);
+}
+
+void RunUpload(const TCliContext &context)
+{
+    const TDeviceOps ops = ConnectDevice(context);
+    TDevice_ZAN64S device;
+    TDeviceLists lists;
+    TUploadView view;
+    view.ShowToneList = [&lists](const QStringList &names) { lists.Tones = names; };
+    view.ShowLanguageList = [&lists](const QStringList &names) { lists.Languages = names; };
+    {
+        const TProgressGuard progress(context.Ui);
+        UploadAll(ops, device, view);
+    }
+    if (!context.Options.OutputFile.isEmpty()) {
+        device.SaveToFile(context.Options.OutputFile);
+        return;
+    }
+    TReport report;
+    AddDeviceInfo(report, device);
+    AddTags(report, device);
+    AddParams(report, device, lists);
+    report.Print(context.Out, false);
+}
+
+void RunParamsShow(const TCliContext &context)
+{
+    const TDeviceOps ops = ConnectDevice(context);
+    TDevice_ZAN64S device;
+    ReadDeviceProperty(ops, device);
+    const TDeviceLists lists = ReadDeviceLists(ops);
+    ReadAdvParams(ops, device);
+    TReport report;
+    AddParams(report, device, lists);
+    report.Print(context.Out, context.Options.Json);
+}
+
+bool ChangesGroup(const QList<TParamAssignment> &assignments, TParamGroup group)
+{
+    for (const TParamAssignment &assignment : assignments)
+        if (assignment.Param->Group == group)
+            return true;
+    return false;
+}
+
+// Reads the values the assignments do not change, then writes every group
+// that one of them changes.
+void RunParamsSet(const TCliContext &context)
+{
+    const QList<TParamAssignment> assignments = ParseParamAssignments(context.Options.Operands);
+    const bool basic = ChangesGroup(assignments, TParamGroup::Basic);
+    const bool advanced = ChangesGroup(assignments, TParamGroup::Advanced);
+
+    const TDeviceOps ops = ConnectDevice(context);
+    TDevice_ZAN64S device;
+    TDeviceLists lists;
+    for (const TParamAssignment &assignment : assignments) {
+        if (assignment.Param->Kind == TParamKind::ToneList)
+            lists.Tones = ReadToneList(ops);
+        if (assignment.Param->Kind == TParamKind::LanguageList)
+            lists.Languages = ReadLanguageList(ops);
+        CheckDeviceListRange(assignment, lists);
+    }
+    if (basic)
+        ReadDeviceProperty(ops, device);
+    if (advanced)
+        ReadAdvParams(ops, device);
+    for (const TParamAssignment &assignment : assignments)
+        ApplyParamAssignment(assignment, device);
+    if (basic)
+        DownloadParams(ops, device);
+    if (advanced)
+        DownloadAdvParams(ops, device);
+    context.Ui.ShowInfo(Texts::APP_DownloadSucc);
+}
+
+// Loads a device file into the record; a missing file is a failure here,
+// where the record's loader would silently do nothing.
+void LoadDeviceFile(const QString &fileName, TDevice_ZAN64S &device)
+{
+    if (!DataFileExists(fileName))
+        ShowErrorAndAbort(QStringLiteral("%1: no such file").arg(fileName));
+    device.LoadFromFile(fileName);
+}
+
+void RunParamsDownload(const TCliContext &context)
+{
+    const QString fileName = context.Options.Operands.first();
+    TDevice_ZAN64S fileCheck; // a broken file fails before the door station is contacted
+    LoadDeviceFile(fileName, fileCheck);
+
+    const TDeviceOps ops = ConnectDevice(context);
+    TDevice_ZAN64S device;
+    ReadAdvParams(ops, device);
+    LoadDeviceFile(fileName, device);
+    const QString rangeError = RecordRangeError(device, ReadDeviceLists(ops));
+    if (!rangeError.isEmpty())
+        ShowErrorAndAbort(QStringLiteral("%1: %2").arg(fileName, rangeError));
+    DownloadParams(ops, device);
+    DownloadAdvParams(ops, device);
+    context.Ui.ShowInfo(Texts::APP_DownloadSucc);
+}
+
+void RunTagsShow(const TCliContext &context)
+{
+    const TDeviceOps ops = ConnectDevice(context);
+    TDevice_ZAN64S device;
+    ReadProjectName(ops, device);
+    ReadDeviceName(ops, device);
+    TReport report;
+    AddTags(report, device);
+    report.Print(context.Out, false);
+}
+
+void CheckTagLength(const char *option, const std::optional<QString> &tag)
+{
+    if (tag && tag->size() > MaxTagLength)
+        throw ECliUsageError(QStringLiteral("option '--%1': at most %2 characters")
+                                 .arg(QLatin1String(option))
+                                 .arg(MaxTagLength));
+}
+
+// Writes both tags, project name first; a tag not given is read from the
+// door station first so that it stays as it is.
+void RunTagsDownload(const TCliContext &context)
+{
+    const TCliOptions &options = context.Options;
+    CheckTagLength("project", options.ProjectName);
+    CheckTagLength("block", options.BlockName);
+
+    const TDeviceOps ops = ConnectDevice(context);
+    TDevice_ZAN64S device;
+    if (options.ProjectName)
+        device.SetProjectName(*options.ProjectName);
+    else
+        ReadProjectName(ops, device);
+    if (options.BlockName)
+        device.SetDeviceName(*options.BlockName);
+    else
+        ReadDeviceName(ops, device);
+    DownloadProjectName(ops, device);
+    DownloadDeviceName(ops, device);
+    context.Ui.ShowInfo(Texts::APP_DownloadSucc);
+}
+
+} // namespace
+
+void RunCliCommand(const TCliContext &context)
+{
+    switch (context.Options.Command) {
+    case TCliCommand::Status:
+        return RunStatus(context);
+    case TCliCommand::Info:
+        return RunInfo(context);
+    case TCliCommand::Upload:
+        return RunUpload(context);
+    case TCliCommand::ParamsShow:
+        return RunParamsShow(context);
+    case TCliCommand::ParamsSet:
+        return RunParamsSet(context);
+    case TCliCommand::ParamsDownload:
+        return RunParamsDownload(context);
+    case TCliCommand::TagsShow:
+        return RunTagsShow(context);
+    case TCliCommand::TagsDownload:
+        return RunTagsDownload(context);
+    case TCliCommand::None:
+        break;
+    }
+}

@@ -1,0 +1,150 @@
+#include "CliHelpUnit.h"
+
+#include "CliParamTableUnit.h"
+
+namespace
+{
+
+const char ToolHelp[] = R"(Usage: zan64ctl [OPTION]... COMMAND [ARGUMENT]...
+Configure a ZAN64S door station over its RS-485 bus.
+
+Where the door station is (one of; default --port 1):
+  --port N          COM port N: the device named by $ZAN64_COM<N>, else /dev/ttyUSB<N-1>
+  --device PATH     the serial device PATH
+  --demo            the built-in simulated door station
+Options:
+  --lang CODE       messages and item texts in this language (ENU, DEU, FRA, ...),
+                    from the language file Language.CODE
+  --log             print the traffic log of the run on standard error at the end
+  --wait SECONDS    wait this long for the door station to appear (default 5)
+  -h, --help        show this help, or a command's help after the command
+
+Commands:
+  status            port and door station state
+  info              identity, supply voltages and access-card summary
+  upload            read everything from the door station (Upload)
+  params show       the basic and advanced parameters
+  params set        change parameters: NAME=VALUE...
+  params download   write the parameters of a device file
+  tags show         the installer tags
+  tags download     write the installer tags
+
+Results go to standard output, messages and progress to standard error.
+Exit status: 0 success, 1 device or file failure, 2 usage error.
+Run 'zan64ctl COMMAND --help' for a command's help.
+)";
+
+const char StatusHelp[] = R"(Usage: zan64ctl [OPTION]... status [--json]
+Wait for the door station (see --wait), then show the port, whether it is
+open, whether a door station is linked, its model and parameter version.
+Exit status 1 when no valid door station is linked.
+
+  --json            print one JSON object
+)";
+
+const char InfoHelp[] = R"(Usage: zan64ctl [OPTION]... info [--json]
+Read the door station's identity (model, hardware and software version), its
+supply voltages (-1: not measured) and its access-card summary.
+
+  --json            print one JSON object
+)";
+
+const char UploadHelp[] = R"(Usage: zan64ctl [OPTION]... upload [-o FILE.ddx]
+Read everything from the door station, as "Upload" does: identity and basic
+parameters, tone and language lists, advanced parameters, access-card
+summary and installer tags. Prints the device record, or saves it.
+
+  -o, --output FILE save a device file (.ddx) instead of printing the record
+)";
+
+const char ParamsHelp[] = R"(Usage: zan64ctl [OPTION]... params show [--json]
+       zan64ctl [OPTION]... params set NAME=VALUE...
+       zan64ctl [OPTION]... params download FILE.ddx
+Show or change the door station's basic and advanced parameters.
+Run 'zan64ctl params COMMAND --help' for each command's help.
+)";
+
+const char ParamsShowHelp[] = R"(Usage: zan64ctl [OPTION]... params show [--json]
+Read and show the basic and advanced parameters as NAME=VALUE, with the item
+text of list values, the read-only address and counters, and the device's
+tone and language lists.
+
+  --json            print one JSON object
+)";
+
+const char ParamsSetHelp[] = R"(Usage: zan64ctl [OPTION]... params set NAME=VALUE...
+Change parameters by name; the others keep the door station's current values.
+Basic parameters are written with one command, advanced ones with another;
+writing the advanced ones also sets the door station's clock to this PC's.
+
+Parameters and the values they take:
+)";
+
+const char ParamsDownloadHelp[] = R"(Usage: zan64ctl [OPTION]... params download FILE.ddx
+Write the basic and advanced parameters of a device file to the door station.
+Parameters the file does not carry (language, room table mode, unlock codes,
+input mode) keep the door station's current values. A file value outside the
+range the parameter pages offer is refused. Tags and rooms are not written.
+)";
+
+const char TagsHelp[] = R"(Usage: zan64ctl [OPTION]... tags show
+       zan64ctl [OPTION]... tags download [--project TEXT] [--block TEXT]
+Show or write the installer tags (project name and block name).
+Run 'zan64ctl tags COMMAND --help' for each command's help.
+)";
+
+const char TagsShowHelp[] = R"(Usage: zan64ctl [OPTION]... tags show
+Read and show the installer tags as ProjectName= and DeviceName= (the block name).
+)";
+
+const char TagsDownloadHelp[] = R"(Usage: zan64ctl [OPTION]... tags download [--project TEXT] [--block TEXT]
+Write both installer tags, project name first. A tag not given keeps the
+door station's current text; an empty TEXT clears it.
+
+  --project TEXT    the project name, at most 20 characters
+  --block TEXT      the block name, at most 20 characters
+)";
+
+QString CommandHelp(TCliCommand command)
+{
+    switch (command) {
+    case TCliCommand::Status:
+        return QString::fromUtf8(StatusHelp);
+    case TCliCommand::Info:
+        return QString::fromUtf8(InfoHelp);
+    case TCliCommand::Upload:
+        return QString::fromUtf8(UploadHelp);
+    case TCliCommand::ParamsShow:
+        return QString::fromUtf8(ParamsShowHelp);
+    case TCliCommand::ParamsSet:
+        return QString::fromUtf8(ParamsSetHelp) + ParamHelpLines().join(QLatin1Char('\n')) +
+               QLatin1Char('\n');
+    case TCliCommand::ParamsDownload:
+        return QString::fromUtf8(ParamsDownloadHelp);
+    case TCliCommand::TagsShow:
+        return QString::fromUtf8(TagsShowHelp);
+    case TCliCommand::TagsDownload:
+        return QString::fromUtf8(TagsDownloadHelp);
+    case TCliCommand::None:
+        break;
+    }
+    return QString::fromUtf8(ToolHelp);
+}
+
+} // namespace
+
+QString CliHelpText(const TCliOptions &options)
+{
+    if (options.Command != TCliCommand::None)
+        return CommandHelp(options.Command);
+    if (options.CommandWords == QStringList{QStringLiteral("params")})
+        return QString::fromUtf8(ParamsHelp);
+    if (options.CommandWords == QStringList{QStringLiteral("tags")})
+        return QString::fromUtf8(TagsHelp);
+    return QString::fromUtf8(ToolHelp);
+}
+
+QString CliUsageHint()
+{
+    return QStringLiteral("Try 'zan64ctl --help' for more information.");
+}

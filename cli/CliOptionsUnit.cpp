@@ -1,0 +1,330 @@
+#include "CliOptionsUnit.h"
+
+#include "LanguageUnit.h"
+
+#include <QSet>
+
+#include <cmath>
+
+namespace
+{
+
+enum class TOptionId { Port, Device, Demo, Lang, Log, Wait, Help, Json, Output, Project, Block };
+
+struct TOptionSpec {
+    TOptionId Id;
+    const char *Long;
+    char Short; // 0: none
+    bool TakesValue;
+};
+
+const TOptionSpec OptionSpecs[] = {
+    {TOptionId::Port, "port", 0, true},       {TOptionId::Device, "device", 0, true},
+    {TOptionId::Demo, "demo", 0, false},      {TOptionId::Lang, "lang", 0, true},
+    {TOptionId::Log, "log", 0, false},        {TOptionId::Wait, "wait", 0, true},
+    {TOptionId::Help, "help", 'h', false},    {TOptionId::Json, "json", 0, false},
+    {TOptionId::Output, "output", 'o', true}, {TOptionId::Project, "project", 0, true},
+    {TOptionId::Block, "block", 0, true},
+};
+
+// The longest wait for the door station that --wait accepts, in seconds.
+constexpr double MaxWaitSeconds = 3600;
+
+struct TGivenOption {
+    const TOptionSpec *Spec;
+    QString Value;
+};
+
+struct TSplitArguments {
+    QList<TGivenOption> Options;
+    QStringList Words; // command words and operands, in order
+};
+
+const TOptionSpec *FindLong(const QString &name)
+{
+    for (const TOptionSpec &spec : OptionSpecs)
+        if (name == QLatin1String(spec.Long))
+            return &spec;
+    return nullptr;
+}
+
+const TOptionSpec *FindShort(QChar letter)
+{
+    for (const TOptionSpec &spec : OptionSpecs)
+        if (spec.Short != 0 && letter == QLatin1Char(spec.Short))
+            return &spec;
+    return nullptr;
+}
+
+QString OptionName(const TOptionSpec &spec)
+{
+    return QStringLiteral("--") + QLatin1String(spec.Long);
+}
+
+// Separates options (with their values) from the other arguments.
+TSplitArguments SplitArguments(const QStringList &arguments)
+{
+    TSplitArguments split;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (optionsEnded || argument == QLatin1String("-") || !argument.startsWith(QLatin1Char('-'))) {
+            split.Words.append(argument);
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+
+        const TOptionSpec *spec = nullptr;
+        std::optional<QString> attached; // a value given in the same argument
+        if (argument.startsWith(QLatin1String("--"))) {
+            const qsizetype equals = argument.indexOf(QLatin1Char('='));
+            spec = FindLong(argument.mid(2, equals < 0 ? -1 : equals - 2));
+            if (equals >= 0)
+                attached = argument.mid(equals + 1);
+        } else {
+            spec = FindShort(argument[1]);
+            if (argument.size() > 2)
+                attached = argument.mid(2);
+        }
+        if (!spec)
+            throw ECliUsageError(QStringLiteral("unrecognized option '%1'").arg(argument));
+
+        QString value;
+        if (spec->TakesValue) {
+            if (attached) {
+                value = *attached;
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            } else {
+                throw ECliUsageError(
+                    QStringLiteral("option '%1' requires an argument").arg(OptionName(*spec)));
+            }
+        } else if (attached) {
+            throw ECliUsageError(
+                QStringLiteral("option '%1' doesn't allow an argument").arg(OptionName(*spec)));
+        }
+        split.Options.append({spec, value});
+    }
+    return split;
+}
+
+int ParsePortNumber(const QString &text)
+{
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    if (!ok || port < 1 || port > 255)
+        throw ECliUsageError(QStringLiteral("invalid COM port number '%1' (1 to 255)").arg(text));
+    return port;
+}
+
+double ParseWaitSeconds(const QString &text)
+{
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds > MaxWaitSeconds)
+        throw ECliUsageError(
+            QStringLiteral("invalid wait '%1' (0 to %2 seconds)").arg(text).arg(MaxWaitSeconds));
+    return seconds;
+}
+
+QString ParseLanguageCode(const QString &text)
+{
+    const int index = FindLanguageCode(text);
+    if (index < 0)
+        throw ECliUsageError(QStringLiteral("unknown language code '%1'").arg(text));
+    return QString::fromLatin1(LanguageList[index]);
+}
+
+void ApplyOption(const TGivenOption &given, TCliOptions &options)
+{
+    const QString &value = given.Value;
+    switch (given.Spec->Id) {
+    case TOptionId::Port:
+        options.Location = TCliLocation::Port;
+        options.ComPort = ParsePortNumber(value);
+        break;
+    case TOptionId::Device:
+        if (value.isEmpty())
+            throw ECliUsageError(QStringLiteral("option '--device' needs a device path"));
+        options.Location = TCliLocation::Device;
+        options.DevicePath = value;
+        break;
+    case TOptionId::Demo:
+        options.Location = TCliLocation::Demo;
+        break;
+    case TOptionId::Lang:
+        options.Language = ParseLanguageCode(value);
+        break;
+    case TOptionId::Log:
+        options.Log = true;
+        break;
+    case TOptionId::Wait:
+        options.WaitSeconds = ParseWaitSeconds(value);
+        break;
+    case TOptionId::Help:
+        options.Help = true;
+        break;
+    case TOptionId::Json:
+        options.Json = true;
+        break;
+    case TOptionId::Output:
+        if (value.isEmpty())
+            throw ECliUsageError(QStringLiteral("option '--output' needs a file name"));
+        options.OutputFile = value;
+        break;
+    case TOptionId::Project:
+        options.ProjectName = value;
+        break;
+    case TOptionId::Block:
+        options.BlockName = value;
+        break;
+    }
+}
+
+bool IsLocation(TOptionId id)
+{
+    return id == TOptionId::Port || id == TOptionId::Device || id == TOptionId::Demo;
+}
+
+struct TCommandWords {
+    TCliCommand Command;
+    const char *Group; // first word
+    const char *Name;  // second word, or nullptr
+};
+
+const TCommandWords CommandTable[] = {
+    {TCliCommand::Status, "status", nullptr},  {TCliCommand::Info, "info", nullptr},
+    {TCliCommand::Upload, "upload", nullptr},  {TCliCommand::ParamsShow, "params", "show"},
+    {TCliCommand::ParamsSet, "params", "set"}, {TCliCommand::ParamsDownload, "params", "download"},
+    {TCliCommand::TagsShow, "tags", "show"},   {TCliCommand::TagsDownload, "tags", "download"},
+};
+
+bool IsGroup(const QString &word)
+{
+    for (const TCommandWords &entry : CommandTable)
+        if (entry.Name && word == QLatin1String(entry.Group))
+            return true;
+    return false;
+}
+
+// Takes the command words from the front of words; what follows are the operands.
+void ResolveCommand(QStringList words, TCliOptions &options)
+{
+    if (!words.isEmpty() && words.first() == QLatin1String("help")) {
+        options.Help = true;
+        words.removeFirst();
+    }
+    if (words.isEmpty()) {
+        if (options.Help)
+            return;
+        throw ECliUsageError(QStringLiteral("no command given"));
+    }
+
+    const QString group = words.takeFirst();
+    options.CommandWords = {group};
+    for (const TCommandWords &entry : CommandTable) {
+        if (group != QLatin1String(entry.Group) || entry.Name)
+            continue;
+        options.Command = entry.Command;
+        options.Operands = words;
+        return;
+    }
+    if (!IsGroup(group))
+        throw ECliUsageError(QStringLiteral("unknown command '%1'").arg(group));
+    if (words.isEmpty()) {
+        if (options.Help)
+            return;
+        throw ECliUsageError(QStringLiteral("'%1' needs a subcommand").arg(group));
+    }
+    const QString name = words.takeFirst();
+    for (const TCommandWords &entry : CommandTable) {
+        if (group == QLatin1String(entry.Group) && entry.Name && name == QLatin1String(entry.Name)) {
+            options.Command = entry.Command;
+            options.CommandWords.append(name);
+            options.Operands = words;
+            return;
+        }
+    }
+    throw ECliUsageError(QStringLiteral("unknown command '%1 %2'").arg(group, name));
+}
+
+// Which command takes the option; None: every command.
+bool OptionApplies(TOptionId id, TCliCommand command)
+{
+    switch (id) {
+    case TOptionId::Json:
+        return command == TCliCommand::Status || command == TCliCommand::Info ||
+               command == TCliCommand::ParamsShow;
+    case TOptionId::Output:
+        return command == TCliCommand::Upload;
+    case TOptionId::Project:
+    case TOptionId::Block:
+        return command == TCliCommand::TagsDownload;
+    default:
+        return true;
+    }
+}
+
+void CheckOperands(const TCliOptions &options)
+{
+    const QString name = CommandName(options.Command);
+    switch (options.Command) {
+    case TCliCommand::ParamsSet:
+        if (options.Operands.isEmpty())
+            throw ECliUsageError(QStringLiteral("'%1' needs at least one NAME=VALUE").arg(name));
+        return;
+    case TCliCommand::ParamsDownload:
+        if (options.Operands.size() != 1)
+            throw ECliUsageError(QStringLiteral("'%1' needs exactly one device file").arg(name));
+        return;
+    case TCliCommand::TagsDownload:
+        if (!options.ProjectName && !options.BlockName)
+            throw ECliUsageError(QStringLiteral("'%1' needs --project, --block or both").arg(name));
+        break;
+    default:
+        break;
+    }
+    if (!options.Operands.isEmpty())
+        throw ECliUsageError(QStringLiteral("unexpected argument '%1'").arg(options.Operands.first()));
+}
+
+} // namespace
+
+ECliUsageError::ECliUsageError(const QString &message) : std::runtime_error(message.toUtf8().toStdString()) {}
+
+QString CommandName(TCliCommand command)
+{
+    for (const TCommandWords &entry : CommandTable)
+        if (entry.Command == command)
+            return entry.Name
+                       ? QStringLiteral("%1 %2").arg(QLatin1String(entry.Group), QLatin1String(entry.Name))
+                       : QLatin1String(entry.Group);
+    return QString();
+}
+
+TCliOptions ParseCliArguments(const QStringList &arguments)
+{
+    const TSplitArguments split = SplitArguments(arguments);
+    TCliOptions options;
+    QSet<TOptionId> locations;
+    for (const TGivenOption &given : split.Options) {
+        ApplyOption(given, options);
+        if (IsLocation(given.Spec->Id))
+            locations.insert(given.Spec->Id);
+    }
+    ResolveCommand(split.Words, options);
+    if (options.Help)
+        return options;
+
+    if (locations.size() > 1)
+        throw ECliUsageError(QStringLiteral("use only one of --port, --device and --demo"));
+    for (const TGivenOption &given : split.Options)
+        if (!OptionApplies(given.Spec->Id, options.Command))
+            throw ECliUsageError(QStringLiteral("option '%1' does not apply to '%2'")
+                                     .arg(OptionName(*given.Spec), CommandName(options.Command)));
+    CheckOperands(options);
+    return options;
+}

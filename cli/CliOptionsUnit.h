@@ -1,0 +1,66 @@
+#pragma once
+// The command line of zan64ctl: GNU-style options (long options with a value
+// as "--name VALUE" or "--name=VALUE", "-o FILE" or "-oFILE", "--" ends the
+// options) anywhere among the command words and operands.
+//
+//   zan64ctl [--port N | --device PATH | --demo] [--lang CODE] [--log] [--wait SECONDS]
+//            COMMAND [COMMAND OPTIONS] [OPERANDS]
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+// A command line the tool cannot run; the message says why. Exit status 2.
+class ECliUsageError : public std::runtime_error
+{
+public:
+    explicit ECliUsageError(const QString &message);
+    QString Message() const { return QString::fromUtf8(what()); }
+};
+
+// Where the door station is reached.
+enum class TCliLocation { Port, Device, Demo };
+
+// The commands, each named by its words ("params set").
+enum class TCliCommand {
+    None,
+    Status,
+    Info,
+    Upload,
+    ParamsShow,
+    ParamsSet,
+    ParamsDownload,
+    TagsShow,
+    TagsDownload
+};
+
+struct TCliOptions {
+    TCliLocation Location = TCliLocation::Port;
+    int ComPort = 1;    // --port
+    QString DevicePath; // --device
+    QString Language;   // --lang: a code of the language list; empty: the built-in English texts
+    bool Log = false;
+    double WaitSeconds = 5;
+    bool Json = false;
+    bool Help = false;
+
+    TCliCommand Command = TCliCommand::None;
+    // The command words given, also when they do not (yet) name a command:
+    // "params" alone asks for the help of the params commands.
+    QStringList CommandWords;
+    QStringList Operands;               // NAME=VALUE ... or FILE
+    QString OutputFile;                 // upload -o
+    std::optional<QString> ProjectName; // tags download --project
+    std::optional<QString> BlockName;   // tags download --block
+};
+
+// Reads the arguments (without the program name). Throws ECliUsageError for
+// an unknown option or command, a missing or malformed value, an option the
+// command does not take or operands it does not want. With --help only the
+// command words are checked.
+TCliOptions ParseCliArguments(const QStringList &arguments);
+
+// The command's words, for example "params set".
+QString CommandName(TCliCommand command);

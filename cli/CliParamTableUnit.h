@@ -1,0 +1,88 @@
+#pragma once
+// The door station's parameters as the command line names them: the device
+// record's field names, in the order of the "Parameter" and "Advance" pages,
+// with the ranges and item lists of those pages.
+
+#include "DeviceDataUnit.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Which download carries a parameter: 0x30 (basic) or 0x40 (advanced).
+enum class TParamGroup { Basic, Advanced };
+
+enum class TParamKind {
+    Number,       // a whole number within Minimum..Maximum
+    Items,        // an index into a fixed item list
+    ToneList,     // an index into the device's tone list
+    LanguageList, // an index into the device's language list
+    Code,         // a text of exactly Width characters (unlock codes, input mode)
+    ReadOnly,     // read from the device, never written (counters, bus address)
+};
+
+struct TParamDef {
+    const char *Name = nullptr;
+    TParamGroup Group = TParamGroup::Basic;
+    TParamKind Kind = TParamKind::Number;
+    int Minimum = 0;
+    int Maximum = 0;                        // Number; Items: the last index
+    int Width = 0;                          // Code: characters it travels with
+    std::vector<const QString *> ItemTexts; // Items: the keyed texts of the list
+    // The record's field: a number, or (Code and the bus address) 8-bit text.
+    int (TDevice_ZAN64S::*GetNumber)() const = nullptr;
+    void (TDevice_ZAN64S::*SetNumber)(int) = nullptr;
+    const QByteArray &(TDevice_ZAN64S::*GetBytes)() const = nullptr;
+    void (TDevice_ZAN64S::*SetBytes)(const QByteArray &) = nullptr;
+
+    QString Label() const { return QLatin1String(Name); }
+    bool Writable() const { return Kind != TParamKind::ReadOnly; }
+};
+
+// Every parameter, basic ones first, in page order.
+const std::vector<TParamDef> &ParamTable();
+// The parameter of that name (letter case ignored), or nullptr.
+const TParamDef *FindParam(const QString &name);
+
+// The device's own item lists, read during a command that needs them.
+struct TDeviceLists {
+    QStringList Tones;
+    QStringList Languages;
+};
+
+// A parameter's value in the record, as text and as JSON.
+QString ParamText(const TParamDef &param, const TDevice_ZAN64S &device);
+QJsonValue ParamJson(const TParamDef &param, const TDevice_ZAN64S &device);
+// The item text the value stands for, or empty when it is no list or out of range.
+QString ParamItemText(const TParamDef &param, const TDevice_ZAN64S &device, const TDeviceLists &lists);
+
+// Why the value is not one the pages offer (the spin box range, the item
+// list, the device's tone or language list); empty when it is one.
+QString ParamRangeError(const TParamDef &param, int value, const TDeviceLists &lists);
+// The first writable value of the record that the pages would not offer, as
+// ParamRangeError says it; empty when every value is within range.
+QString RecordRangeError(const TDevice_ZAN64S &device, const TDeviceLists &lists);
+
+// One NAME=VALUE of "params set".
+struct TParamAssignment {
+    const TParamDef *Param = nullptr;
+    int Number = 0;  // every kind but Code
+    QByteArray Code; // Code
+};
+
+// Reads NAME=VALUE arguments. Throws ECliUsageError for an unknown or
+// read-only name, a name given twice, a value that is no whole number or is
+// outside a fixed range, or a code of the wrong length. Indexes into the
+// device's tone and language lists are checked by CheckDeviceListRange.
+QList<TParamAssignment> ParseParamAssignments(const QStringList &arguments);
+// Throws ECliUsageError when an index is not one of the device's list.
+void CheckDeviceListRange(const TParamAssignment &assignment, const TDeviceLists &lists);
+// Stores the value in the record.
+void ApplyParamAssignment(const TParamAssignment &assignment, TDevice_ZAN64S &device);
+
+// Help text lines: one per writable parameter with its range.
+QStringList ParamHelpLines();

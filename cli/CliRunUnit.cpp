@@ -1,0 +1,97 @@
+#include "CliRunUnit.h"
+
+#include "CliCommandsUnit.h"
+#include "CliHelpUnit.h"
+#include "CliLinkUnit.h"
+#include "CliUserInterfaceUnit.h"
+#include "LanguageStringsUnit.h"
+#include "LanguageUnit.h"
+#include "RS485CommThreadUnit.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <optional>
+
+namespace
+{
+
+// The language file of a code: beside the program, then in ZAN64-Config
+// below the data folders; the name matched without regard to letter case.
+QString FindLanguageFile(const QString &code)
+{
+    const QString name = QStringLiteral("Language.") + code;
+    QStringList folders{QCoreApplication::applicationDirPath()};
+    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << QDir(data).filePath(QStringLiteral("ZAN64-Config"));
+    for (const QString &folder : std::as_const(folders)) {
+        const QStringList matches = QDir(folder).entryList({name}, QDir::Files);
+        if (!matches.isEmpty())
+            return QDir(folder).filePath(matches.first());
+    }
+    return QString();
+}
+
+// Makes the texts those of the language; English needs no file, as the
+// built-in texts are English.
+void LoadCliLanguage(const QString &code)
+{
+    LanguageIndex = FindLanguageCode(code);
+    const QString path = FindLanguageFile(code);
+    if (path.isEmpty() && LanguageIndex == 0)
+        return;
+    if (path.isEmpty() || !LoadLanguageFile(path))
+        ShowErrorAndAbort(QStringLiteral("Language.%1: no such language file").arg(code));
+    LoadLanguageStrings();
+}
+
+void PrintUsageError(QTextStream &err, const QString &message)
+{
+    err << "zan64ctl: " << message << '\n' << CliUsageHint() << '\n';
+    err.flush();
+}
+
+} // namespace
+
+int RunCli(const QStringList &arguments, QTextStream &out, QTextStream &err, bool progressBar)
+{
+    TCliOptions options;
+    try {
+        options = ParseCliArguments(arguments);
+    } catch (const ECliUsageError &error) {
+        PrintUsageError(err, error.Message());
+        return ExitUsage;
+    }
+    if (options.Help) {
+        out << CliHelpText(options);
+        out.flush();
+        return ExitSuccess;
+    }
+
+    TCliUserInterface ui(err, progressBar);
+    std::optional<QString> usageError;
+    auto link = std::make_unique<TCliLink>(options);
+    const bool succeeded = RunUserAction(ui, [&] {
+        try {
+            if (!options.Language.isEmpty())
+                LoadCliLanguage(options.Language);
+            RunCliCommand({options, ui, *link, out});
+        } catch (const ECliUsageError &error) {
+            usageError = error.Message();
+            Abort();
+        }
+    });
+    link.reset(); // the port is closed and the traffic log complete
+
+    if (options.Log) {
+        for (const QString &line : FetchLog())
+            err << line << '\n';
+        err.flush();
+    }
+    if (usageError) {
+        PrintUsageError(err, *usageError);
+        return ExitUsage;
+    }
+    return succeeded ? ExitSuccess : ExitFailure;
+}

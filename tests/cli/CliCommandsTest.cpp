@@ -1,0 +1,578 @@
+// The zan64ctl program run as a process against a simulated door station on a
+// pseudo-terminal (--device): every command, its output and exit status, a
+// station that never answers, one of another model, one that stops answering,
+// and the device file of "upload -o" read back by the device-file loader.
+
+#include "DeviceDataUnit.h"
+#include "DoorStationSimUnit.h"
+#include "LanguageStringsUnit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace
+{
+
+struct TCtlRun {
+    bool Finished = false;
+    int ExitCode = -1;
+    QString Out;
+    QString Err;
+};
+
+// Long enough for the slowest command under the sanitizers; a run that takes
+// longer counts as hanging.
+constexpr int RunLimitMs = 60000;
+
+} // namespace
+
+class TCliCommandsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void HelpAndUsage_data();
+    void HelpAndUsage();
+
+    void StatusReportsTheLink();
+    void InfoAsJson();
+    void UploadPrintsTheRecord();
+    void UploadWritesDeviceFile();
+    void ParamsShowAsJson();
+    void ParamsSetWritesOnlyChangedGroups_data();
+    void ParamsSetWritesOnlyChangedGroups();
+    void ParamsSetOutsideDeviceListIsUsageError();
+    void ParamsDownloadKeepsFieldsTheFileLacks();
+    void ParamsDownloadRefusesBadFiles_data();
+    void ParamsDownloadRefusesBadFiles();
+    void TagsShowAndDownload();
+    void TagNotGivenStays();
+
+    void SilentStationIsNotConnected();
+    void MissingPortIsNotConnected();
+    void OtherModelIsRefused();
+    void StationThatStopsAnsweringFailsUpload();
+    void LogAndLanguage();
+
+private:
+    // Starts a station with this state on a new pseudo-terminal.
+    void StartStation(const TSimDeviceState &state, const TSimFaults &faults = TSimFaults());
+    // zan64ctl --device <station> <arguments>; environment: extra variables.
+    TCtlRun Run(const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment());
+    // zan64ctl without --device, as it is given.
+    static TCtlRun
+    RunPlain(const QStringList &arguments,
+             const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+    QList<quint8> ReceivedCodes() const;
+    bool Received(quint8 code) const { return ReceivedCodes().contains(code); }
+
+    std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<TDoorStationSim> FSim;
+};
+
+void TCliCommandsTest::init()
+{
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+    StartStation(TSimDeviceState::DemoStation('1'));
+}
+
+void TCliCommandsTest::cleanup()
+{
+    FSim.reset();
+    FDir.reset();
+}
+
+void TCliCommandsTest::StartStation(const TSimDeviceState &state, const TSimFaults &faults)
+{
+    FSim.reset(); // the line's name is taken over by the new station
+    FSim = std::make_unique<TDoorStationSim>(state);
+    FSim->SetFaults(faults);
+    QString error;
+    QVERIFY2(FSim->OpenPty(&error, FDir->filePath(QStringLiteral("line"))), qPrintable(error));
+    FSim->Start();
+}
+
+TCtlRun TCliCommandsTest::Run(const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcessEnvironment merged = QProcessEnvironment::systemEnvironment();
+    merged.insert(environment);
+    return RunPlain(QStringList{QStringLiteral("--device"), FSim->PtyPath()} + arguments, merged);
+}
+
+TCtlRun TCliCommandsTest::RunPlain(const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ZAN64CTL_PATH), arguments);
+    TCtlRun run;
+    run.Finished = process.waitForFinished(RunLimitMs);
+    if (!run.Finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    if (process.exitStatus() == QProcess::NormalExit)
+        run.ExitCode = process.exitCode();
+    run.Out = QString::fromUtf8(process.readAllStandardOutput());
+    run.Err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QList<quint8> TCliCommandsTest::ReceivedCodes() const
+{
+    QList<quint8> codes;
+    for (const TSimReceivedFrame &frame : FSim->ReceivedFrames())
+        codes.append(frame.Code);
+    return codes;
+}
+
+void TCliCommandsTest::HelpAndUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("outContains");
+    QTest::addColumn<QString>("errContains");
+
+    QTest::newRow("tool help") << QStringList{"--help"} << 0 << "params download"
+                               << "";
+    QTest::newRow("command help") << QStringList{"params", "set", "--help"} << 0 << "MonTime         6 to 600"
+                                  << "";
+    QTest::newRow("group help") << QStringList{"help", "tags"} << 0 << "tags download"
+                                << "";
+    QTest::newRow("no command") << QStringList{} << 2 << ""
+                                << "zan64ctl: no command given";
+    QTest::newRow("unknown option") << QStringList{"--fast", "info"} << 2 << ""
+                                    << "zan64ctl: unrecognized option '--fast'";
+    QTest::newRow("out of range") << QStringList{"params", "set", "TalkTime=601"} << 2 << ""
+                                  << "TalkTime: 601 is out of range (10 to 600)";
+    QTest::newRow("long tag") << QStringList{"--demo", "tags", "download", "--block", "ABCDEFGHIJKLMNOPQRSTU"}
+                              << 2 << ""
+                              << "option '--block': at most 20 characters";
+}
+
+// Usage errors end before any device is contacted, so the station is never asked.
+void TCliCommandsTest::HelpAndUsage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, outContains);
+    QFETCH(QString, errContains);
+
+    const TCtlRun run = RunPlain(arguments);
+    QVERIFY(run.Finished);
+    QCOMPARE(run.ExitCode, exitCode);
+    QVERIFY2(run.Out.contains(outContains), qPrintable(run.Out));
+    QVERIFY2(run.Err.contains(errContains), qPrintable(run.Err));
+    if (exitCode == 2) {
+        QVERIFY(run.Out.isEmpty());
+        QVERIFY(run.Err.contains(QStringLiteral("Try 'zan64ctl --help'")));
+    }
+}
+
+void TCliCommandsTest::StatusReportsTheLink()
+{
+    const TCtlRun run = Run({"status"});
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(run.Out, QStringLiteral("Port=%1\nPortOpen=true\nDeviceLinked=true\nModel=ZAN64S\nParamVer=1\n")
+                          .arg(FSim->PtyPath()));
+    QCOMPARE(run.Err, QString());
+
+    StartStation(TSimDeviceState::DemoStation('0'));
+    const TCtlRun json = Run({"status", "--json"});
+    QCOMPARE(json.ExitCode, 0);
+    const QJsonObject object = QJsonDocument::fromJson(json.Out.toUtf8()).object();
+    QCOMPARE(object.value("DeviceLinked").toBool(), true);
+    QCOMPARE(object.value("ParamVer").toString(), QStringLiteral("0"));
+}
+
+void TCliCommandsTest::InfoAsJson()
+{
+    const TCtlRun run = Run({"info", "--json"});
+    QCOMPARE(run.ExitCode, 0);
+    const QJsonObject info = QJsonDocument::fromJson(run.Out.toUtf8()).object();
+    QCOMPARE(info.value("Model").toString(), QStringLiteral("ZAN64S"));
+    QCOMPARE(info.value("HDVersion").toString(), QStringLiteral("ZAN64S-HW-V2.1"));
+    QCOMPARE(info.value("SoftVersion").toString(), QStringLiteral("V3.08"));
+    // Raw 160 and 128: 8.853125 V standby; work 8.8625 V is above it, so 8.353125 V.
+    QCOMPARE(info.value("StandbyVoltage").toDouble(), 8.85);
+    QCOMPARE(info.value("WorkVoltage").toDouble(), 8.35);
+    QCOMPARE(info.value("HaveAccess").toBool(), true);
+    QCOMPARE(info.value("CardCount").toInt(), 3);
+    QCOMPARE(info.value("MCard_Add").toString(), QStringLiteral("11110000"));
+    QVERIFY(!Received(0x39)); // info reads no parameters
+}
+
+void TCliCommandsTest::UploadPrintsTheRecord()
+{
+    const TCtlRun run = Run({"upload"});
+    QCOMPARE(run.ExitCode, 0);
+    const QStringList lines = run.Out.split(QLatin1Char('\n'));
+    for (const char *line : {"ProjectName=Riverside Court", "DeviceName=Block A", "MonTime=30",
+                             "MonSpeak=1  # Enabled", "ToneSelect=1  # Westminster", "ToneVoluem=5",
+                             "Unlockcode2=5678", "ToneList[3]=Bird Song", "LanguageList[4]=Espanol"})
+        QVERIFY2(lines.contains(QLatin1String(line)), line);
+    // Progress as plain lines (not a terminal), then the upload's message, all on standard error.
+    QVERIFY2(run.Err.contains(QStringLiteral("[1/42] Uploading device property....\n")), qPrintable(run.Err));
+    QVERIFY(run.Err.endsWith(Texts::APP_UploadSucc + QLatin1Char('\n')));
+}
+
+void TCliCommandsTest::UploadWritesDeviceFile()
+{
+    TSimDeviceState state = TSimDeviceState::DemoStation('1');
+    state.Basic = {45, 20, 120, 7, 0, 3, 1};
+    state.Advanced.DoorplateMode = 1;
+    state.Advanced.ToneSelect = 2;
+    state.Advanced.ToneVolume = 11;
+    state.Advanced.DateMode = 1;
+    state.Advanced.TimeMode = 1;
+    state.Advanced.QP_DCC = 1;
+    state.Advanced.WorkingMode = 3;
+    state.ProjectName = "Harbour View";
+    state.BlockName = "Tower 2";
+    StartStation(state);
+
+    const QString fileName = FDir->filePath(QStringLiteral("x.ddx"));
+    const TCtlRun run = Run({"upload", "-o", fileName});
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(run.Out, QString());
+
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(2) == QByteArray("\xFF\xFE", 2)); // UTF-16 LE with its byte-order mark
+    file.close();
+
+    TDevice_ZAN64S device;
+    device.LoadFromFile(fileName);
+    QCOMPARE(device.Model(), QStringLiteral("ZAN64S"));
+    QCOMPARE(device.ProjectName(), QStringLiteral("Harbour View"));
+    QCOMPARE(device.DeviceName(), QStringLiteral("Tower 2"));
+    QCOMPARE(device.MonTime(), 45);
+    QCOMPARE(device.WaitTime(), 20);
+    QCOMPARE(device.TalkTime(), 120);
+    QCOMPARE(device.UnLockTime(), 7);
+    QCOMPARE(device.MonSpeak(), 0);
+    QCOMPARE(device.MonUnLock(), 3);
+    QCOMPARE(device.UnLockRelay(), 1);
+    QCOMPARE(device.DoorplateMode(), 1);
+    QCOMPARE(device.ToneSelect(), 2);
+    QCOMPARE(device.ToneVoluem(), 11);
+    QCOMPARE(device.DateMode(), 1);
+    QCOMPARE(device.TimeMode(), 1);
+    QCOMPARE(device.QP_DCC(), 1);
+    QCOMPARE(device.WorkingMode(), 3);
+}
+
+void TCliCommandsTest::ParamsShowAsJson()
+{
+    TSimDeviceState state = TSimDeviceState::DemoStation('1');
+    state.Advanced.BusAddressByte = '9';
+    state.Advanced.TotalCallCount = 12;
+    StartStation(state);
+
+    const TCtlRun run = Run({"params", "show", "--json"});
+    QCOMPARE(run.ExitCode, 0);
+    const QJsonObject params = QJsonDocument::fromJson(run.Out.toUtf8()).object();
+    QCOMPARE(params.value("TalkTime").toInt(), 90);
+    QCOMPARE(params.value("ToneSelect").toInt(), 1);
+    QCOMPARE(params.value("InputMode").toString(), QStringLiteral("22232222"));
+    QCOMPARE(params.value("MRAddr").toString(), QStringLiteral("09"));
+    QCOMPARE(params.value("TotalCallCount").toInt(), 12);
+    QCOMPARE(params.value("ToneList").toVariant().toStringList(),
+             (QStringList{"Ding Dong", "Westminster", "Melody", "Bird Song"}));
+    QCOMPARE(params.value("LanguageList").toVariant().toStringList().size(), 5);
+}
+
+void TCliCommandsTest::ParamsSetWritesOnlyChangedGroups_data()
+{
+    QTest::addColumn<QStringList>("assignments");
+    QTest::addColumn<bool>("basicSent");
+    QTest::addColumn<bool>("advancedSent");
+
+    QTest::newRow("basic") << QStringList{"MonTime=45", "unlockrelay=1"} << true << false;
+    QTest::newRow("advanced") << QStringList{"ToneSelect=3", "Unlockcode2=2468", "Language=4"} << false
+                              << true;
+    QTest::newRow("both") << QStringList{"WaitTime=60", "ToneVoluem=15"} << true << true;
+}
+
+// What is not named keeps the station's value: the group is read before it is written.
+void TCliCommandsTest::ParamsSetWritesOnlyChangedGroups()
+{
+    QFETCH(QStringList, assignments);
+    QFETCH(bool, basicSent);
+    QFETCH(bool, advancedSent);
+
+    TSimDeviceState state = TSimDeviceState::DemoStation('1');
+    state.Basic = {45, 20, 120, 7, 0, 3, 0};
+    state.Advanced.Language = 2;
+    state.Advanced.UnlockCode1 = "4711";
+    StartStation(state);
+
+    const TCtlRun run = Run(QStringList{"params", "set"} + assignments);
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(run.Err, Texts::APP_DownloadSucc + QLatin1Char('\n'));
+    QCOMPARE(Received(0x30), basicSent);
+    QCOMPARE(Received(0x40), advancedSent);
+
+    const TSimDeviceState after = FSim->State();
+    const TSimBasicParams &basic = after.Basic;
+    const TSimAdvancedParams &advanced = after.Advanced;
+    QCOMPARE(basic.MonTime, 45);
+    QCOMPARE(basic.WaitTime, assignments.contains("WaitTime=60") ? 60 : 20);
+    QCOMPARE(basic.TalkTime, 120);
+    QCOMPARE(basic.MonUnlock, 3);
+    QCOMPARE(basic.UnlockRelay, assignments.contains("unlockrelay=1") ? 1 : 0);
+    QCOMPARE(advanced.ToneSelect, assignments.contains("ToneSelect=3") ? 3 : 1);
+    QCOMPARE(advanced.ToneVolume, assignments.contains("ToneVoluem=15") ? 15 : 5);
+    QCOMPARE(advanced.Language, assignments.contains("Language=4") ? 4 : 2);
+    QCOMPARE(advanced.UnlockCode1, QByteArray("4711"));
+    QCOMPARE(advanced.UnlockCode2,
+             assignments.contains("Unlockcode2=2468") ? QByteArray("2468") : QByteArray("5678"));
+    QCOMPARE(advanced.InputMode, QByteArray("22232222"));
+    QCOMPARE(advanced.Clock.Set, advancedSent); // the advanced write sets the clock too
+}
+
+void TCliCommandsTest::ParamsSetOutsideDeviceListIsUsageError()
+{
+    const TCtlRun run = Run({"params", "set", "ToneSelect=4"}); // the station has four tones
+    QCOMPARE(run.ExitCode, 2);
+    QVERIFY2(run.Err.contains(QStringLiteral("ToneSelect: 4 is out of range (0 to 3)")), qPrintable(run.Err));
+    QVERIFY(!Received(0x40));
+}
+
+void TCliCommandsTest::ParamsDownloadKeepsFieldsTheFileLacks()
+{
+    TSimDeviceState state = TSimDeviceState::DemoStation('1');
+    state.Advanced.Language = 2;
+    state.Advanced.UnlockCode1 = "4711";
+    state.Advanced.UnlockCode2 = "0815";
+    state.Advanced.InputMode = "33332222";
+    state.Advanced.RoomTableMode = 1;
+    StartStation(state);
+
+    TDevice_ZAN64S fileDevice;
+    fileDevice.SetMonTime(100);
+    fileDevice.SetWaitTime(50);
+    fileDevice.SetTalkTime(200);
+    fileDevice.SetUnLockTime(9);
+    fileDevice.SetMonSpeak(0);
+    fileDevice.SetMonUnLock(2);
+    fileDevice.SetUnLockRelay(1);
+    fileDevice.SetDoorplateMode(1);
+    fileDevice.SetToneSelect(3);
+    fileDevice.SetToneVoluem(12);
+    fileDevice.SetWorkingMode(4);
+    fileDevice.SetLanguage(0);                     // not carried by the file
+    fileDevice.SetUnlockcode1(QByteArray("0000")); // not carried either
+    const QString fileName = FDir->filePath(QStringLiteral("in.ddx"));
+    fileDevice.SaveToFile(fileName);
+
+    const TCtlRun run = Run({"params", "download", fileName});
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(run.Err, Texts::APP_DownloadSucc + QLatin1Char('\n'));
+    const QList<quint8> codes = ReceivedCodes();
+    QVERIFY(codes.indexOf(0x39) < codes.indexOf(0x40)); // the station's values are read first
+    QVERIFY(codes.contains(0x30));
+
+    const TSimDeviceState after = FSim->State();
+    QCOMPARE(after.Basic.MonTime, 100);
+    QCOMPARE(after.Basic.WaitTime, 50);
+    QCOMPARE(after.Basic.TalkTime, 200);
+    QCOMPARE(after.Basic.UnlockTime, 9);
+    QCOMPARE(after.Basic.MonSpeak, 0);
+    QCOMPARE(after.Basic.MonUnlock, 2);
+    QCOMPARE(after.Basic.UnlockRelay, 1);
+    QCOMPARE(after.Advanced.DoorplateMode, 1);
+    QCOMPARE(after.Advanced.ToneSelect, 3);
+    QCOMPARE(after.Advanced.ToneVolume, 12);
+    QCOMPARE(after.Advanced.WorkingMode, 4);
+    QCOMPARE(after.Advanced.Language, 2);
+    QCOMPARE(after.Advanced.UnlockCode1, QByteArray("4711"));
+    QCOMPARE(after.Advanced.UnlockCode2, QByteArray("0815"));
+    QCOMPARE(after.Advanced.InputMode, QByteArray("33332222"));
+    QCOMPARE(after.Advanced.RoomTableMode, 1);
+}
+
+void TCliCommandsTest::ParamsDownloadRefusesBadFiles_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<QString>("message");
+
+    const QByteArray device = R"(<Device DeviceType="ZAN64" MonTime="%1" CamSwitchTime="40" UnLockTime="5" )"
+                              R"(WaitTime="30" TalkTime="90" MonSpeak="1" MonUnLock="1" UnLockRelay="0" )"
+                              R"(QP_DCC="0" DoorplateMode="0" DateMode="0" ToneVoluem="8" WorkingMode="0" )"
+                              R"(ToneSelect="%2" TimeMode="0"><NameLists/></Device>)";
+    const auto file = [&device](const char *monTime, const char *toneSelect) {
+        return QByteArray("<?xml version=\"1.0\"?><Root><FileInfo/>") +
+               QString::fromLatin1(device).arg(QLatin1String(monTime), QLatin1String(toneSelect)).toLatin1() +
+               QByteArray("</Root>");
+    };
+
+    QTest::newRow("missing") << QByteArray() << "no such file";
+    QTest::newRow("not XML") << QByteArray("MonTime=30") << "";
+    QTest::newRow("other kind") << QByteArray(file("30", "1")).replace("\"ZAN64\"", "\"ZAN64S\"")
+                                << "Invalid file";
+    QTest::newRow("not a number") << file("thirty", "1") << "thirty";
+    QTest::newRow("outside the page") << file("5", "1") << "MonTime: 5 is out of range (6 to 600)";
+    QTest::newRow("outside the tones") << file("30", "4") << "ToneSelect: 4 is out of range (0 to 3)";
+}
+
+// A file that cannot be sent as it is ends with its message and exit status 1;
+// nothing is written to the station.
+void TCliCommandsTest::ParamsDownloadRefusesBadFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+
+    const QString fileName = FDir->filePath(QStringLiteral("bad.ddx"));
+    if (!content.isEmpty()) {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const TCtlRun run = Run({"params", "download", fileName});
+    QCOMPARE(run.ExitCode, 1);
+    QVERIFY(!run.Err.trimmed().isEmpty());
+    QVERIFY2(run.Err.contains(message), qPrintable(run.Err));
+    QVERIFY(!Received(0x30));
+    QVERIFY(!Received(0x40));
+}
+
+void TCliCommandsTest::TagsShowAndDownload()
+{
+    const TCtlRun show = Run({"tags", "show"});
+    QCOMPARE(show.ExitCode, 0);
+    QCOMPARE(show.Out, QStringLiteral("ProjectName=Riverside Court\nDeviceName=Block A\n"));
+
+    const TCtlRun download = Run({"tags", "download", "--project", "Harbour View", "--block=Tower 2"});
+    QCOMPARE(download.ExitCode, 0);
+    QCOMPARE(download.Err, Texts::APP_DownloadSucc + QLatin1Char('\n'));
+    QCOMPARE(FSim->State().ProjectName, QByteArray("Harbour View"));
+    QCOMPARE(FSim->State().BlockName, QByteArray("Tower 2"));
+
+    const TCtlRun clear = Run({"tags", "download", "--project", "", "--block", ""});
+    QCOMPARE(clear.ExitCode, 0);
+    QCOMPARE(FSim->State().ProjectName, QByteArray());
+    QCOMPARE(FSim->State().BlockName, QByteArray());
+}
+
+void TCliCommandsTest::TagNotGivenStays()
+{
+    const TCtlRun run = Run({"tags", "download", "--block", "Block C"});
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(FSim->State().ProjectName, QByteArray("Riverside Court"));
+    QCOMPARE(FSim->State().BlockName, QByteArray("Block C"));
+}
+
+// A station that never answers: the wait ends with the main window's message.
+void TCliCommandsTest::SilentStationIsNotConnected()
+{
+    TSimFaults silent;
+    silent.Silent = true;
+    StartStation(TSimDeviceState::DemoStation('1'), silent);
+
+    for (const QStringList &command : {QStringList{"info"}, QStringList{"params", "set", "MonTime=40"}}) {
+        const TCtlRun run = Run(QStringList{"--wait", "1"} + command);
+        QVERIFY(run.Finished);
+        QCOMPARE(run.ExitCode, 1);
+        QCOMPARE(run.Out, QString());
+        QCOMPARE(run.Err, Texts::APP_DeviceOnlineError + QLatin1Char('\n'));
+    }
+    const TCtlRun status = Run({"--wait", "1", "status"});
+    QCOMPARE(status.ExitCode, 1);
+    QVERIFY(status.Out.contains(QStringLiteral("PortOpen=true\nDeviceLinked=false\n")));
+    QCOMPARE(status.Err, Texts::APP_DeviceOnlineError + QLatin1Char('\n'));
+}
+
+void TCliCommandsTest::MissingPortIsNotConnected()
+{
+    const TCtlRun run =
+        RunPlain({"--device", FDir->filePath(QStringLiteral("none")), "--wait", "0.3", "status"});
+    QCOMPARE(run.ExitCode, 1);
+    QVERIFY(run.Out.contains(QStringLiteral("PortOpen=false\nDeviceLinked=false\n")));
+    QCOMPARE(run.Err, Texts::APP_DeviceOnlineError + QLatin1Char('\n'));
+}
+
+// A station of another model is refused as soon as it has reported itself.
+void TCliCommandsTest::OtherModelIsRefused()
+{
+    TSimDeviceState state = TSimDeviceState::DemoStation('1');
+    state.Identity.Model = "QX900";
+    StartStation(state);
+
+    const TCtlRun run = Run({"--wait", "30", "upload"});
+    QVERIFY(run.Finished);
+    QCOMPARE(run.ExitCode, 1);
+    QCOMPARE(run.Err, Texts::APP_InvalidDeviceLink + QLatin1Char('\n'));
+    QVERIFY(!Received(0x31));
+}
+
+void TCliCommandsTest::StationThatStopsAnsweringFailsUpload()
+{
+    // The type reply comes late, so the station can stop acknowledging before
+    // the tool's first command.
+    TSimFaults slow;
+    slow.ReplyDelayMs = 300;
+    StartStation(TSimDeviceState::DemoStation('1'), slow);
+
+    QProcess process;
+    process.start(QStringLiteral(ZAN64CTL_PATH), {"--device", FSim->PtyPath(), "upload"});
+    QVERIFY(QTest::qWaitFor([this] { return Received(0x37); }, RunLimitMs));
+    TSimFaults deaf = slow;
+    deaf.DropAck.Count = 1000;
+    FSim->SetFaults(deaf);
+
+    QVERIFY(process.waitForFinished(RunLimitMs));
+    QCOMPARE(process.exitCode(), 1);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.endsWith(Texts::APP_UploadFail + QLatin1Char('\n')), qPrintable(err));
+    QVERIFY(!err.contains(Texts::APP_UploadSucc));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+}
+
+void TCliCommandsTest::LogAndLanguage()
+{
+    // The traffic log follows the command's own messages on standard error.
+    const TCtlRun logged = Run({"--log", "tags", "show"});
+    QCOMPARE(logged.ExitCode, 0);
+    const QStringList lines = logged.Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(!lines.isEmpty());
+    const QRegularExpression logLine(QStringLiteral("^\\d+:   ([0-9A-F]{2})+$"));
+    for (const QString &line : lines)
+        QVERIFY2(logLine.match(line).hasMatch(), qPrintable(line));
+    QVERIFY(logged.Err.contains(QStringLiteral(":   0A\n"))); // a bus request
+
+    // A language file found below the data folders gives the messages.
+    const QString folder = FDir->filePath(QStringLiteral("data/ZAN64-Config"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile languageFile(QDir(folder).filePath(QStringLiteral("language.deu")));
+    QVERIFY(languageFile.open(QIODevice::WriteOnly));
+    languageFile.write("\xEF\xBB\xBF"
+                       "APP_DeviceOnlineError=Das Gerät ist nicht verbunden\r\n");
+    languageFile.close();
+    TSimFaults silent;
+    silent.Silent = true;
+    StartStation(TSimDeviceState::DemoStation('1'), silent);
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), FDir->filePath(QStringLiteral("data")));
+    const TCtlRun german = Run({"--lang", "DEU", "--wait", "0.5", "info"}, environment);
+    QCOMPARE(german.ExitCode, 1);
+    QCOMPARE(german.Err, QStringLiteral("Das Gerät ist nicht verbunden\n"));
+
+    const TCtlRun missing = Run({"--lang", "RUS", "info"}, environment);
+    QCOMPARE(missing.ExitCode, 1);
+    QCOMPARE(missing.Err, QStringLiteral("Language.RUS: no such language file\n"));
+}
+
+QTEST_GUILESS_MAIN(TCliCommandsTest)
+#include "CliCommandsTest.moc"

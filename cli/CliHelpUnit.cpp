@@ -144,7 +144,8 @@ QString CliHelpText(const TCliOptions &options)
     return QString::fromUtf8(ToolHelp);
 }
 
-QString CliUsageHint()
+QString CliUsageHint(TCliCommand command)
 {
-    return QStringLiteral("Try 'zan64ctl --help' for more information.");
+    const QString words = command == TCliCommand::None ? QString() : CommandName(command) + QLatin1Char(' ');
+    return QStringLiteral("Try 'zan64ctl %1--help' for more information.").arg(words);
 }

@@ -10,5 +10,6 @@
 // when only its first word is, else the tool's.
 QString CliHelpText(const TCliOptions &options);
 
-// The short hint printed after a usage error.
-QString CliUsageHint();
+// The short hint printed after a usage error: where to find the help of the
+// command, or of the tool when no command is known.
+QString CliUsageHint(TCliCommand command);

@@ -46,9 +46,9 @@ void LoadCliLanguage(const QString &code)
     LoadLanguageStrings();
 }
 
-void PrintUsageError(QTextStream &err, const QString &message)
+void PrintUsageError(QTextStream &err, const QString &message, TCliCommand command = TCliCommand::None)
 {
-    err << "zan64ctl: " << message << '\n' << CliUsageHint() << '\n';
+    err << "zan64ctl: " << message << '\n' << CliUsageHint(command) << '\n';
     err.flush();
 }
 
@@ -90,7 +90,7 @@ int RunCli(const QStringList &arguments, QTextStream &out, QTextStream &err, boo
         err.flush();
     }
     if (usageError) {
-        PrintUsageError(err, *usageError);
+        PrintUsageError(err, *usageError, options.Command);
         return ExitUsage;
     }
     return succeeded ? ExitSuccess : ExitFailure;

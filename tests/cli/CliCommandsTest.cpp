@@ -151,11 +151,12 @@ void TCliCommandsTest::HelpAndUsage_data()
     QTest::newRow("group help") << QStringList{"help", "tags"} << 0 << "tags download"
                                 << "";
     QTest::newRow("no command") << QStringList{} << 2 << ""
-                                << "zan64ctl: no command given";
+                                << "zan64ctl: no command given\nTry 'zan64ctl --help' for more information.";
     QTest::newRow("unknown option") << QStringList{"--fast", "info"} << 2 << ""
                                     << "zan64ctl: unrecognized option '--fast'";
     QTest::newRow("out of range") << QStringList{"params", "set", "TalkTime=601"} << 2 << ""
-                                  << "TalkTime: 601 is out of range (10 to 600)";
+                                  << "TalkTime: 601 is out of range (10 to 600)\n"
+                                     "Try 'zan64ctl params set --help' for more information.";
     QTest::newRow("long tag") << QStringList{"--demo", "tags", "download", "--block", "ABCDEFGHIJKLMNOPQRSTU"}
                               << 2 << ""
                               << "option '--block': at most 20 characters";
@@ -176,7 +177,7 @@ void TCliCommandsTest::HelpAndUsage()
     QVERIFY2(run.Err.contains(errContains), qPrintable(run.Err));
     if (exitCode == 2) {
         QVERIFY(run.Out.isEmpty());
-        QVERIFY(run.Err.contains(QStringLiteral("Try 'zan64ctl --help'")));
+        QVERIFY(run.Err.contains(QStringLiteral(" for more information.\n")));
     }
 }
 

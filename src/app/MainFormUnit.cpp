@@ -247,6 +247,9 @@ void TMainForm::showEvent(QShowEvent *event)
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     emit FormShown();
+    // A display without a window manager never activates the window: the
+    // link then starts once the window is up all the same.
+    QTimer::singleShot(0, this, &TMainForm::FormActivate);
 }
 
 void TMainForm::FormActivate()

@@ -251,7 +251,7 @@ void ResolveCommand(QStringList words, TCliOptions &options)
     throw ECliUsageError(QStringLiteral("unknown command '%1 %2'").arg(group, name));
 }
 
-// Which command takes the option; None: every command.
+// Whether the command takes the option; the global options apply to every command.
 bool OptionApplies(TOptionId id, TCliCommand command)
 {
     switch (id) {

@@ -8,8 +8,6 @@
 #include "LanguageStringsUnit.h"
 #include "UploadUnit.h"
 
-#include <QFileInfo>
-
 #include <cmath>
 
 namespace

@@ -4,7 +4,6 @@
 #include "CliHelpUnit.h"
 #include "CliLinkUnit.h"
 #include "CliUserInterfaceUnit.h"
-#include "LanguageStringsUnit.h"
 #include "LanguageUnit.h"
 #include "RS485CommThreadUnit.h"
 

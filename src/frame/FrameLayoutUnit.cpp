@@ -23,8 +23,7 @@
 namespace
 {
 
-template <typename TWidget>
-TWidget *Named(TWidget *widget, const char *name)
+template <typename TWidget> TWidget *Named(TWidget *widget, const char *name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -87,7 +86,8 @@ QGridLayout *NewParamGrid(QWidget *parent)
 }
 
 // The two page buttons with their explanations: download, then restore.
-QWidget *NewButtonPanel(QPushButton *download, QLabel *downloadText, QPushButton *restore, QLabel *restoreText)
+QWidget *NewButtonPanel(QPushButton *download, QLabel *downloadText, QPushButton *restore,
+                        QLabel *restoreText)
 {
     auto *panel = new QWidget;
     auto *grid = new QGridLayout(panel);
@@ -182,7 +182,8 @@ QWidget *TDefDeviceWorkFrame::BuildInfoPage()
     addInfoRow(NewLabel("Label_PSoftVersion", QStringLiteral("Software Version")), FLabel_SoftVer);
     addInfoRow(NewLabel("Label_PWorkVoltage", QStringLiteral("Work Voltage")), FLabel_WorkVoltage);
     addInfoRow(NewLabel("Label_PAccessControl", QStringLiteral("Access Control")), FLabel_AccessControl);
-    addInfoRow(NewLabel("Label_PAccessCardNumber", QStringLiteral("Access Card Number")), FLabel_AccessCardNumber);
+    addInfoRow(NewLabel("Label_PAccessCardNumber", QStringLiteral("Access Card Number")),
+               FLabel_AccessCardNumber);
 
     FImage_DeviceOnline = NewLabel("Image_DeviceOnline", QString());
     FImage_DeviceOnline->setPixmap(DeviceOnlinePicture());
@@ -194,8 +195,8 @@ QWidget *TDefDeviceWorkFrame::BuildInfoPage()
     linkRow->addWidget(FLabel_PDevLink);
     linkRow->addWidget(FLabel_PDevUnLink);
     linkRow->addStretch(1);
-    info->setRowStretch(info->rowCount(), 1);
     info->addLayout(linkRow, info->rowCount(), 0, 1, 2);
+    info->setRowStretch(info->rowCount(), 1);
 
     auto *tags = Named(new QGroupBox(QStringLiteral("Installer’s Information Tags")), "GB_InstallInfo");
     auto *tagGrid = new QGridLayout(tags);
@@ -211,6 +212,7 @@ QWidget *TDefDeviceWorkFrame::BuildInfoPage()
     tagGrid->addWidget(NewLabel("Label_PBlockName", QStringLiteral("Block Name")), 1, 0);
     tagGrid->addWidget(FEdit_DeviceName, 1, 1);
     auto *tagButtons = new QHBoxLayout;
+    tagButtons->setSpacing(8);
     auto *downloadTags = NewButton("Btn_DownloadTags", QStringLiteral("Download Tags"));
     auto *clearTags = NewButton("Btn_ClearTags", QStringLiteral("Clear Tags"));
     connect(downloadTags, &QPushButton::clicked, this, [this] { Btn_DownloadTagsClick(); });
@@ -238,26 +240,32 @@ QWidget *TDefDeviceWorkFrame::BuildParamPage()
     FEdit_TalkTime = NewSpinBox("Edit_TalkTime", 10, 600);
     FEdit_UnlockTime = NewSpinBox("Edit_UnlockTime", 1, 99);
     FCB_MonSpeak = NewList("CB_MonSpeak", {QStringLiteral("Disabled"), QStringLiteral("Enabled")});
-    FCB_MonUnlock = NewList("CB_MonUnlock", {QStringLiteral("Disable"), QStringLiteral("Enable"),
-                                             QStringLiteral("Enable and Close"),
-                                             QStringLiteral("Enable and Close in 5s")});
-    FCB_UnlockRelay = NewList("CB_UnlockRelay", {QStringLiteral("Normally Open"), QStringLiteral("Normally Close")});
+    FCB_MonUnlock = NewList("CB_MonUnlock",
+                            {QStringLiteral("Disable"), QStringLiteral("Enable"),
+                             QStringLiteral("Enable and Close"), QStringLiteral("Enable and Close in 5s")});
+    FCB_UnlockRelay =
+        NewList("CB_UnlockRelay", {QStringLiteral("Normally Open"), QStringLiteral("Normally Close")});
 
-    AddParamRow(grid, NewLabel("Label_PMonitorTiming", QStringLiteral("Monitor Timing ")), FEdit_MonTime,
-                NewLabel("Label_FMonitorTiming", QStringLiteral("To set Limitation of Monitoring operation.")));
+    AddParamRow(
+        grid, NewLabel("Label_PMonitorTiming", QStringLiteral("Monitor Timing ")), FEdit_MonTime,
+        NewLabel("Label_FMonitorTiming", QStringLiteral("To set Limitation of Monitoring operation.")));
     AddParamRow(grid, NewLabel("Label_PWaitTiming", QStringLiteral("Wait Timing ")), FEdit_WaitTime,
                 NewLabel("Label_FWaitTiming", QStringLiteral("To set called Monitor’s wait and ring time.")));
-    AddParamRow(grid, NewLabel("Label_PTalkTiming", QStringLiteral("Talk Timing ")), FEdit_TalkTime,
-                NewLabel("Label_FTalkTiming", QStringLiteral("To set Limitation of Monitor’s talking operation.")));
-    AddParamRow(grid, NewLabel("Label_PUnLockTiming", QStringLiteral("Unlock Timing")), FEdit_UnlockTime,
-                NewLabel("Label_FUnLockTiming", QStringLiteral("To set how long the door keeps open after unlock.")));
+    AddParamRow(
+        grid, NewLabel("Label_PTalkTiming", QStringLiteral("Talk Timing ")), FEdit_TalkTime,
+        NewLabel("Label_FTalkTiming", QStringLiteral("To set Limitation of Monitor’s talking operation.")));
+    AddParamRow(
+        grid, NewLabel("Label_PUnLockTiming", QStringLiteral("Unlock Timing")), FEdit_UnlockTime,
+        NewLabel("Label_FUnLockTiming", QStringLiteral("To set how long the door keeps open after unlock.")));
     AddParamRow(grid, NewLabel("Label_PMonSpeak", QStringLiteral("Mon Speak")), FCB_MonSpeak,
                 NewLabel("Label_FMonSpeak",
                          QStringLiteral("To enable Monitor speak to Door Station in Monitoring.")));
-    AddParamRow(grid, NewLabel("Label_PMonUnlock", QStringLiteral("Mon Unlock")), FCB_MonUnlock,
-                NewLabel("Label_FMonUnlock", QStringLiteral("To enable Monitor open the door in Monitoring.")));
-    AddParamRow(grid, NewLabel("Label_PUnLockRelay", QStringLiteral("Unlock Relay")), FCB_UnlockRelay,
-                NewLabel("Label_FUnLockRelay", QStringLiteral("To select the unlock relay dry contact type.")));
+    AddParamRow(
+        grid, NewLabel("Label_PMonUnlock", QStringLiteral("Mon Unlock")), FCB_MonUnlock,
+        NewLabel("Label_FMonUnlock", QStringLiteral("To enable Monitor open the door in Monitoring.")));
+    AddParamRow(
+        grid, NewLabel("Label_PUnLockRelay", QStringLiteral("Unlock Relay")), FCB_UnlockRelay,
+        NewLabel("Label_FUnLockRelay", QStringLiteral("To select the unlock relay dry contact type.")));
     grid->setRowStretch(grid->rowCount(), 1);
 
     auto *download = NewButton("Btn_ParameterDownload", QStringLiteral("Download Parameter"));
@@ -266,8 +274,10 @@ QWidget *TDefDeviceWorkFrame::BuildParamPage()
     connect(restore, &QPushButton::clicked, this, [this] { Btn_ResetParamsClick(); });
     layout->addWidget(group, 1);
     layout->addWidget(NewButtonPanel(
-        download, NewLabel("Label_PDownLoadParam", QStringLiteral("Download all listed parameters to online Device")),
-        restore, NewLabel("Label_PRestoreToDefault", QStringLiteral("Retrieve default value of listed parameters"))));
+        download,
+        NewLabel("Label_PDownLoadParam", QStringLiteral("Download all listed parameters to online Device")),
+        restore,
+        NewLabel("Label_PRestoreToDefault", QStringLiteral("Retrieve default value of listed parameters"))));
     return page;
 }
 
@@ -284,11 +294,13 @@ QWidget *TDefDeviceWorkFrame::BuildAdvParamPage()
     connect(download, &QPushButton::clicked, this, [this] { Btn_AdvParameterDownloadClick(); });
     connect(restore, &QPushButton::clicked, this, [this] { Btn_ResetAdvParamsClick(); });
     layout->addWidget(pager, 1);
-    layout->addWidget(NewButtonPanel(
-        download,
-        NewLabel("Label_PDownLoadAdvParam", QStringLiteral("Download all listed parameters to online Device")),
-        restore,
-        NewLabel("Label_PAdvRestoreToDefault", QStringLiteral("Retrieve default value of listed parameters"))));
+    layout->addWidget(
+        NewButtonPanel(download,
+                       NewLabel("Label_PDownLoadAdvParam",
+                                QStringLiteral("Download all listed parameters to online Device")),
+                       restore,
+                       NewLabel("Label_PAdvRestoreToDefault",
+                                QStringLiteral("Retrieve default value of listed parameters"))));
     return page;
 }
 
@@ -302,9 +314,9 @@ QWidget *TDefDeviceWorkFrame::BuildAdvPart1()
     FEdit_ToneVolume = NewSpinBox("Edit_ToneVolume", 1, 15);
     FCB_DateMode = NewList("CB_DateMode", {QStringLiteral("日-月-年"), QStringLiteral("月-日-年")});
     FCB_TimeMode = NewList("CB_TimeMode", {QStringLiteral("24-Hour"), QStringLiteral("12-Hour")});
-    FCB_WorkingMode = NewList("CB_WorkingMode", {QStringLiteral("Normal"), QStringLiteral("DJ"),
-                                                 QStringLiteral("BDU_Router"), QStringLiteral("BDU_Gateway"),
-                                                 QStringLiteral("IPG")});
+    FCB_WorkingMode = NewList("CB_WorkingMode",
+                              {QStringLiteral("Normal"), QStringLiteral("DJ"), QStringLiteral("BDU_Router"),
+                               QStringLiteral("BDU_Gateway"), QStringLiteral("IPG")});
     FCB_Language = NewList("CB_Language", {});
 
     AddParamRow(grid, NewLabel("Label_PDoorplateMode", QStringLiteral("Doorplate Mode")), FCB_DoorplateMode,
@@ -333,8 +345,8 @@ QWidget *TDefDeviceWorkFrame::BuildAdvPart2()
     FEdit_UnlockCode1 = NewEdit("Edit_UnlockCode1");
     FEdit_UnlockCode2 = NewEdit("Edit_UnlockCode2");
     FEdit_InputMode = NewEdit("Edit_InputMode");
-    FEdit_RoomTableMode = NewList("Edit_RoomTableMode", {QStringLiteral("对照表+默认规则"),
-                                                         QStringLiteral("仅使用对照表")});
+    FEdit_RoomTableMode =
+        NewList("Edit_RoomTableMode", {QStringLiteral("对照表+默认规则"), QStringLiteral("仅使用对照表")});
     FEdit_RoomTableMode->setEditable(true);
     FEdit_RoomTableMode->setInsertPolicy(QComboBox::NoInsert);
     FEdit_CallCount = NewEdit("Edit_CallCount", true);
@@ -350,11 +362,13 @@ QWidget *TDefDeviceWorkFrame::BuildAdvPart2()
                 NewLabel("Label_FUnlockCode2", QStringLiteral("To set unlock code 2")));
     AddParamRow(grid, NewLabel("Label_PInputMode", QStringLiteral("Input Mode")), FEdit_InputMode,
                 NewLabel("Label_FInputMode", QStringLiteral("To set input mode")));
-    AddParamRow(grid, NewLabel("Label_PRoomTableMode", QStringLiteral("Room Table Mode")), FEdit_RoomTableMode,
+    AddParamRow(grid, NewLabel("Label_PRoomTableMode", QStringLiteral("Room Table Mode")),
+                FEdit_RoomTableMode,
                 NewLabel("Label_FRoomTableMode", QStringLiteral("To set roome table mode")));
     AddParamRow(grid, NewLabel("Label_PCallCount", QStringLiteral("Call Count")), FEdit_CallCount,
                 NewLabel("Label_FCallCount", QStringLiteral("the total count of call")));
-    AddParamRow(grid, NewLabel("Label_PSuccCallCount", QStringLiteral("Succeed Call Count")), FEdit_SuccCallCount,
+    AddParamRow(grid, NewLabel("Label_PSuccCallCount", QStringLiteral("Succeed Call Count")),
+                FEdit_SuccCallCount,
                 NewLabel("Label_FSuccCallCount", QStringLiteral("the total count of succeed call")));
     AddParamRow(grid, NewLabel("Label_PUnlockCount", QStringLiteral("Unlock Count")), FEdit_UnlockCount,
                 NewLabel("Label_FUnlockCount", QStringLiteral("the total count of unlock")));
@@ -369,11 +383,12 @@ void TDefDeviceWorkFrame::ConnectChangeHandlers()
     const auto changed = [this] { SetDataChanged(); };
     for (QSpinBox *spin : {FEdit_MonTime, FEdit_WaitTime, FEdit_TalkTime, FEdit_UnlockTime, FEdit_ToneVolume})
         connect(spin, &QSpinBox::valueChanged, this, changed);
-    for (QComboBox *list : {FCB_MonSpeak, FCB_MonUnlock, FCB_UnlockRelay, FCB_DoorplateMode, FCB_ToneSelect,
-                            FCB_DateMode, FCB_TimeMode, FCB_QP_DCC, FCB_WorkingMode, FCB_Language,
-                            FEdit_RoomTableMode})
+    for (QComboBox *list :
+         {FCB_MonSpeak, FCB_MonUnlock, FCB_UnlockRelay, FCB_DoorplateMode, FCB_ToneSelect, FCB_DateMode,
+          FCB_TimeMode, FCB_QP_DCC, FCB_WorkingMode, FCB_Language, FEdit_RoomTableMode})
         connect(list, &QComboBox::currentIndexChanged, this, changed);
-    for (QLineEdit *edit : {FEdit_UnlockCode1, FEdit_UnlockCode2, FEdit_InputMode, FEdit_ProjectName, FEdit_DeviceName})
+    for (QLineEdit *edit :
+         {FEdit_UnlockCode1, FEdit_UnlockCode2, FEdit_InputMode, FEdit_ProjectName, FEdit_DeviceName})
         connect(edit, &QLineEdit::textChanged, this, changed);
     connect(FBtn_Upload, &QPushButton::clicked, this, [this] { Btn_UploadClick(); });
     connect(FWorkPage, &QTabWidget::currentChanged, this, [this](int index) { WorkPageChange(index); });

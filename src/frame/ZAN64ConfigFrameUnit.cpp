@@ -18,8 +18,8 @@ namespace
 
 enum TPageIndex { PageInfo, PageParam, PageAdvParam, PageAccess, PageRoomTable, PageDebug, PageTrace };
 
-const TFilePrompt ImportDeviceDialog{QStringLiteral("Open"),
-                                     QStringLiteral("Device File(*.ddx);;All File(*.*)"), QStringLiteral("ddx")};
+const TFilePrompt ImportDeviceDialog{
+    QStringLiteral("Open"), QStringLiteral("Device File(*.ddx);;All File(*.*)"), QStringLiteral("ddx")};
 const TFilePrompt ExportDeviceDialog{QStringLiteral("Save"), QStringLiteral("Device File(*.ddx)"),
                                      QStringLiteral("ddx")};
 
@@ -30,7 +30,9 @@ const TFilePrompt ExportDeviceDialog{QStringLiteral("Save"), QStringLiteral("Dev
 class TDefDeviceWorkFrame::TFrameUserInterface : public TUserInterface
 {
 public:
-    TFrameUserInterface(TUserInterface &window, TDefDeviceWorkFrame &frame) : FWindow(window), FFrame(frame) {}
+    TFrameUserInterface(TUserInterface &window, TDefDeviceWorkFrame &frame) : FWindow(window), FFrame(frame)
+    {
+    }
 
     void ShowError(const QString &message) override { FWindow.ShowError(message); }
     void ShowInfo(const QString &message) override { FWindow.ShowInfo(message); }
@@ -54,8 +56,8 @@ private:
 };
 
 TDefDeviceWorkFrame::TDefDeviceWorkFrame(TUserInterface &ui, TDeviceLinkState linkState, QWidget *owner)
-    : TBaseFrame(owner), FUi(std::make_unique<TFrameUserInterface>(ui, *this)), FLinkState(std::move(linkState)),
-      FDevice(std::make_unique<TDevice_ZAN64S>())
+    : TBaseFrame(owner), FUi(std::make_unique<TFrameUserInterface>(ui, *this)),
+      FLinkState(std::move(linkState)), FDevice(std::make_unique<TDevice_ZAN64S>())
 {
     setObjectName(QStringLiteral("DefDeviceWorkFrame"));
     FDevice->SetModel(QString());
@@ -125,8 +127,8 @@ void TDefDeviceWorkFrame::ShowDeviceInfo()
     FLabel_Model->setText(GetCusLabel(FDevice->Model()));
     FLabel_HDVer->setText(GetCusLabel(FDevice->HDVersion()));
     FLabel_SoftVer->setText(GetCusLabel(FDevice->SoftVersion()));
-    FLabel_WorkVoltage->setText(FDevice->WorkVoltage() > 0 ? QString::asprintf("%5.2f", FDevice->WorkVoltage())
-                                                            : Texts::APP_Unknown);
+    FLabel_WorkVoltage->setText(
+        FDevice->WorkVoltage() > 0 ? QString::asprintf("%5.2f", FDevice->WorkVoltage()) : Texts::APP_Unknown);
     ShowAccessLabels();
 }
 
@@ -143,8 +145,8 @@ void TDefDeviceWorkFrame::ShowAccessLabels()
 
 void TDefDeviceWorkFrame::ClearDevInfo()
 {
-    for (QLabel *value : {FLabel_Model, FLabel_HDVer, FLabel_SoftVer, FLabel_WorkVoltage, FLabel_AccessControl,
-                          FLabel_AccessCardNumber})
+    for (QLabel *value : {FLabel_Model, FLabel_HDVer, FLabel_SoftVer, FLabel_WorkVoltage,
+                          FLabel_AccessControl, FLabel_AccessCardNumber})
         value->setText(Texts::APP_Unknown);
 }
 

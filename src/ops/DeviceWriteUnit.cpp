@@ -7,7 +7,8 @@
 namespace
 {
 
-void WriteTag(const TDeviceOps &ops, char frameType, const QByteArray &projectName, const QByteArray &deviceName)
+void WriteTag(const TDeviceOps &ops, char frameType, const QByteArray &projectName,
+              const QByteArray &deviceName)
 {
     TDeviceCmd_33_S command;
     command.SetParamVer(ops.ParamVer());

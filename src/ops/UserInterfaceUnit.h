@@ -41,7 +41,7 @@ enum class TConfirmAnswer { Yes, No, Cancel };
 struct TFilePrompt {
     QString Title;
     QString Filter;
-    QString DefaultSuffix; // without the dot: "ddx"
+    QString DefaultSuffix;         // without the dot: "ddx"
     bool ConfirmOverwrite = false; // save prompt: ask before replacing a file
 };
 

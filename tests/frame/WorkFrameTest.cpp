@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -54,6 +55,7 @@ private slots:
     void LoadInvalidFileChangesNothing();
     void ClearTagsEmptiesEditsAndRecord();
     void LanguageSwitchKeepsSelections();
+    void StepProgressDiscardsInput();
 
     void UploadFillsEveryPage();
     void UploadStopsAtFailedAdvancedRead();
@@ -62,8 +64,7 @@ private slots:
     void NewDeviceLinkRefreshesIdentityOnly();
 
 private:
-    template <typename T>
-    static T *Find(QWidget *frame, const char *name)
+    template <typename T> static T *Find(QWidget *frame, const char *name)
     {
         auto *widget = frame->findChild<T *>(QString::fromLatin1(name));
         if (!widget)
@@ -79,7 +80,8 @@ void TWorkFrameTest::PagesAndStartValues()
     auto *pager = Find<QTabWidget>(frame.get(), "WorkPage");
     const QStringList names{"Page_Info",      "Page_Param", "Page_AdvParam", "Page_Access",
                             "Page_RoomTable", "Page_Debug", "Page_Trace"};
-    const QStringList captions{"Information", "Parameter", "Advance", "Access Control", "Room Table", "Debug", "Trace"};
+    const QStringList captions{"Information", "Parameter", "Advance", "Access Control",
+                               "Room Table",  "Debug",     "Trace"};
     QCOMPARE(pager->count(), names.size());
     for (int i = 0; i < pager->count(); ++i) {
         QCOMPARE(pager->widget(i)->objectName(), names[i]);
@@ -147,12 +149,18 @@ void TWorkFrameTest::CusLabelLookUp_data()
     QTest::addColumn<QString>("deviceText");
     QTest::addColumn<QString>("shown");
     const QStringList lines{"no separator", "ZAN64S=Acme Door 64", "zan64s=second line", "V3.08=", "A=B=C"};
-    QTest::newRow("matching name") << lines << "ZAN64S" << "Acme Door 64";
-    QTest::newRow("other letter case, first line wins") << QStringList(lines.mid(1)) << "Zan64s" << "Acme Door 64";
-    QTest::newRow("empty value") << lines << "V3.08" << "";
-    QTest::newRow("value with =") << lines << "A" << "B=C";
-    QTest::newRow("no such name") << lines << "ZAN64" << "ZAN64";
-    QTest::newRow("line without = never matches") << lines << "no separator" << "no separator";
+    QTest::newRow("matching name") << lines << "ZAN64S"
+                                   << "Acme Door 64";
+    QTest::newRow("other letter case, first line wins") << QStringList(lines.mid(1)) << "Zan64s"
+                                                        << "Acme Door 64";
+    QTest::newRow("empty value") << lines << "V3.08"
+                                 << "";
+    QTest::newRow("value with =") << lines << "A"
+                                  << "B=C";
+    QTest::newRow("no such name") << lines << "ZAN64"
+                                  << "ZAN64";
+    QTest::newRow("line without = never matches") << lines << "no separator"
+                                                  << "no separator";
 }
 
 void TWorkFrameTest::CusLabelLookUp()
@@ -438,6 +446,39 @@ void TWorkFrameTest::LanguageSwitchKeepsSelections()
     QCOMPARE(shown[3], QStringLiteral("Unbekannt"));
 }
 
+void TWorkFrameTest::StepProgressDiscardsInput()
+{
+    TRecordingUserInterface ui;
+    auto frame = CreateForm<TDefDeviceWorkFrame>(ui, NoDevice());
+    frame->show();
+    auto *button = Find<QPushButton>(frame.get(), "Btn_ResetParams");
+    Find<QTabWidget>(frame.get(), "WorkPage")->setCurrentWidget(Find<QWidget>(frame.get(), "Page_Param"));
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, this, [&] { ++clicks; });
+    const auto postClick = [button] {
+        const QPointF centre = QRectF(button->rect()).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(button,
+                                        new QMouseEvent(type, centre, button->mapToGlobal(centre),
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    };
+
+    auto *bar = Find<QProgressBar>(frame.get(), "ProgressBar");
+    bar->setMaximum(10);
+    postClick();
+    frame->StepProgress(4);
+    frame->StepProgress(-1);
+    QCOMPARE(bar->value(), 5);
+    QVERIFY(bar->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(clicks, 0); // discarded, not deferred
+
+    postClick();
+    QCoreApplication::processEvents();
+    QCOMPARE(clicks, 1);
+}
+
 void TWorkFrameTest::UploadFillsEveryPage()
 {
     TSimDeviceState state = TSimDeviceState::DemoStation('1');
@@ -585,7 +626,7 @@ void TWorkFrameTest::DownloadsReachStation()
     QCOMPARE(advanced.InputMode, QByteArray("33334444"));
     const QByteArray sent = rig.Received(0x40).value(0);
     QCOMPARE(sent.size(), 36);
-    QCOMPARE(sent.at(5), '\x2F');                // tone
+    QCOMPARE(sent.at(5), '\x2F');               // tone
     QCOMPARE(sent.at(sent.size() - 1), '\x2F'); // language
 }
 

@@ -14,8 +14,7 @@ class TSimLinkRig
 public:
     static constexpr int ComPort = 9;
 
-    explicit TSimLinkRig(const TSimDeviceState &state = TSimDeviceState::DemoStation())
-        : FSim(state)
+    explicit TSimLinkRig(const TSimDeviceState &state = TSimDeviceState::DemoStation()) : FSim(state)
     {
         QString error;
         FReady = FDir.isValid() && FSim.OpenPty(&error, FDir.filePath(QStringLiteral("line")));
@@ -40,7 +39,9 @@ public:
 
     TDeviceLinkState LinkState()
     {
-        return {[this] { return FThread.DeviceLinked() && FThread.DeviceType().startsWith(QLatin1String("ZAN64S")); },
+        return {[this] {
+                    return FThread.DeviceLinked() && FThread.DeviceType().startsWith(QLatin1String("ZAN64S"));
+                },
                 [this] { return FThread.DeviceLinked() ? FThread.DeviceParamVer() : '0'; }};
     }
 

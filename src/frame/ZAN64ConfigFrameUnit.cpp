@@ -77,9 +77,15 @@ TDeviceOps TDefDeviceWorkFrame::Ops() const
     return TDeviceOps(*FUi, FLinkState);
 }
 
-bool TDefDeviceWorkFrame::RunAction(const std::function<void()> &body)
+void TDefDeviceWorkFrame::RunAction(const std::function<void()> &body)
 {
-    return RunUserAction(*FUi, body);
+    // While an operation repaints between its steps, only queued notices (a
+    // newly linked device) can reach the frame; they wait for no second run.
+    if (FActionRunning)
+        return;
+    FActionRunning = true;
+    RunUserAction(*FUi, body);
+    FActionRunning = false;
 }
 
 void TDefDeviceWorkFrame::Btn_UploadClick()
@@ -173,7 +179,7 @@ void TDefDeviceWorkFrame::LoadFromFile()
     ShowDeviceInfo();
     ShowParams();
     ShowAdvParams();
-    SetTitle(FDevice->DeviceFile());
+    SetTitle(fileName);
     FDataChanged = false;
 }
 

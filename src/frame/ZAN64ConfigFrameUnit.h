@@ -103,8 +103,9 @@ private:
     void ShowAccessLabels();
     void SetTitle(const QString &documentName);
     void WorkPageChange(int index);
-    // Runs one user action's body through the boundary of UserInterfaceUnit.
-    bool RunAction(const std::function<void()> &body);
+    // Runs the body of one device action through the boundary of
+    // UserInterfaceUnit; does nothing while another device action runs.
+    void RunAction(const std::function<void()> &body);
 
     TDeviceOps Ops() const;
 
@@ -112,6 +113,7 @@ private:
     TDeviceLinkState FLinkState;
     std::unique_ptr<TDevice_ZAN64S> FDevice;
     bool FDataChanged = false;
+    bool FActionRunning = false;
     // Lines of "CusLabel.ini"; none when the file does not exist.
     std::optional<QStringList> FCusLabelList;
 

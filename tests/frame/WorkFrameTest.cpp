@@ -554,9 +554,11 @@ void TWorkFrameTest::UploadStopsAtFailedAdvancedRead()
     TRecordingUserInterface ui;
     auto frame = CreateForm<TDefDeviceWorkFrame>(ui, rig.LinkState());
     QWidget *f = frame.get();
-    // Once the language list arrives, the station stops replying: the 0x39 read fails.
+    // Once the language list arrives, the station stops replying: the 0x39 read
+    // fails. A new-device notice arriving meanwhile waits for no second run.
     auto *languages = Find<QComboBox>(f, "CB_Language");
     connect(languages->model(), &QAbstractItemModel::rowsInserted, this, [&] {
+        frame->CheckNewDevice();
         TSimFaults faults;
         faults.DropReply.Count = 100;
         rig.Sim().SetFaults(faults);
@@ -576,6 +578,7 @@ void TWorkFrameTest::UploadStopsAtFailedAdvancedRead()
     QCOMPARE(Find<QSpinBox>(f, "Edit_ToneVolume")->value(), 8);
     QCOMPARE(Find<QLabel>(f, "Label_AccessControl")->text(), QStringLiteral("Not Support"));
     QCOMPARE(Find<QLineEdit>(f, "Edit_ProjectName")->text(), QString());
+    QCOMPARE(rig.Received(0x31).size(), 1);
 }
 
 void TWorkFrameTest::DownloadsReachStation()

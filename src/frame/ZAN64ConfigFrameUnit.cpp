@@ -123,9 +123,14 @@ void TDefDeviceWorkFrame::CheckNewDevice()
         TBusyCursor busy(*FUi);
         ReadDeviceIdentity(ops, *FDevice);
         ShowDeviceInfo();
-        ReadAccessSummary(ops, *FDevice);
-        ShowAccessLabels();
+        ShowAccessInfo();
     });
+}
+
+void TDefDeviceWorkFrame::ShowAccessInfo()
+{
+    ReadAccessSummary(Ops(), *FDevice);
+    ShowAccessLabels();
 }
 
 void TDefDeviceWorkFrame::ShowDeviceInfo()

@@ -39,7 +39,10 @@ public:
     TDefDeviceWorkFrame(TUserInterface &ui, TDeviceLinkState linkState, QWidget *owner = nullptr);
     ~TDefDeviceWorkFrame() override;
 
-    // Called by the main window.
+    // Called by the main window. LoadFromFile, Save and SaveAs throw (EAbort
+    // when a prompt is cancelled, the file errors otherwise): the main window
+    // runs them inside its user action, so a cancelled save also ends the
+    // action that asked for it. CheckNewDevice shows its own error box.
     void NewDevice();
     void CheckNewDevice();
     void ClearDevInfo();
@@ -53,6 +56,9 @@ public:
     void StepProgress(int position);
     void SetDataChanged() { FDataChanged = true; }
     void ShowDeviceInfo();
+    // Reads the access-card summary into the record and shows it; a failed
+    // read abandons the calling action ("Communication Failure,...").
+    void ShowAccessInfo();
     // Copies every page into the record before a file save.
     void UpdateDevice();
     QString GetCusLabel(const QString &deviceText) const;

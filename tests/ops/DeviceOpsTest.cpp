@@ -30,6 +30,8 @@ private slots:
     void AdvParamDownloadReachesStation_data();
     void AdvParamDownloadReachesStation();
     void TagDownloadSendsProjectThenBlock();
+    void TagOfTwoByteCharacters();
+    void EmptyToneListReadsNoNames();
     void WriteWithoutAcknowledgementFails();
 };
 
@@ -273,6 +275,40 @@ void TDeviceOpsTest::TagDownloadSendsProjectThenBlock()
     QCOMPARE(rig.Received(0x33), (QList<QByteArray>{QByteArray("10A"), QByteArray("11")}));
     QCOMPARE(rig.Sim().State().ProjectName, QByteArray("A"));
     QCOMPARE(rig.Sim().State().BlockName, QByteArray());
+}
+
+void TDeviceOpsTest::TagOfTwoByteCharacters()
+{
+    qputenv("ZAN64_CODEPAGE", "936");
+    TSimLinkRig rig;
+    QVERIFY(rig.WaitLinked());
+    TRecordingUserInterface ui;
+    TDevice_ZAN64S device;
+    device.SetDeviceName(QString(20, QChar(0x697C))); // 20 times 楼
+
+    QVERIFY(RunUserAction(ui, [&] { DownloadDeviceName(TDeviceOps(ui, rig.LinkState()), device); }));
+    qunsetenv("ZAN64_CODEPAGE");
+
+    const QList<QByteArray> sent = rig.Received(0x33);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().size(), 2 + 40);
+    QCOMPARE(sent.first().mid(2, 2), QByteArray("\xC2\xA5"));
+}
+
+void TDeviceOpsTest::EmptyToneListReadsNoNames()
+{
+    TSimDeviceState state = TSimDeviceState::DemoStation();
+    state.ToneNames.clear();
+    TSimLinkRig rig(state);
+    QVERIFY(rig.WaitLinked());
+    TRecordingUserInterface ui;
+    QStringList tones{"left over"};
+
+    QVERIFY(RunUserAction(ui, [&] { tones = ReadToneList(TDeviceOps(ui, rig.LinkState())); }));
+
+    QVERIFY(tones.isEmpty());
+    QCOMPARE(rig.Received(0x34), QList<QByteArray>{QByteArray("04")});
+    QVERIFY(rig.Received(0x36).isEmpty());
 }
 
 void TDeviceOpsTest::WriteWithoutAcknowledgementFails()

@@ -45,6 +45,8 @@ private slots:
     void CusLabelLookUp();
     void CusLabelFileEncodings_data();
     void CusLabelFileEncodings();
+    void EveryListedControlMarksChanged_data();
+    void EveryListedControlMarksChanged();
     void RestoreParamsMarksChanged();
     void RestoreAdvParamsKeepsLanguageAndCodes();
     void FillToneListKeepsValidIndex();
@@ -197,6 +199,37 @@ void TWorkFrameTest::CusLabelFileEncodings()
     QVERIFY(lines);
     QCOMPARE(*lines, (QStringList{QStringLiteral("ZAN64S=Tür 64"), QStringLiteral("V1=x")}));
     QVERIFY(!LoadCusLabelFile(dir.filePath(QStringLiteral("missing.ini"))));
+}
+
+void TWorkFrameTest::EveryListedControlMarksChanged_data()
+{
+    QTest::addColumn<QString>("control");
+    for (const char *name : {"Edit_MonTime",     "Edit_WaitTime",   "Edit_TalkTime",      "Edit_UnlockTime",
+                             "CB_MonSpeak",      "CB_MonUnlock",    "CB_UnlockRelay",     "CB_DoorplateMode",
+                             "CB_ToneSelect",    "Edit_ToneVolume", "CB_DateMode",        "CB_TimeMode",
+                             "CB_QP_DCC",        "CB_WorkingMode",  "CB_Language",        "Edit_UnlockCode1",
+                             "Edit_UnlockCode2", "Edit_InputMode",  "Edit_RoomTableMode", "Edit_ProjectName",
+                             "Edit_DeviceName"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TWorkFrameTest::EveryListedControlMarksChanged()
+{
+    QFETCH(QString, control);
+    TRecordingUserInterface ui;
+    auto frame = CreateForm<TDefDeviceWorkFrame>(ui, NoDevice());
+    frame->FillToneList({"t0", "t1"});
+    frame->FillLanguageList({"l0", "l1"});
+    QVERIFY(!frame->DataChanged());
+
+    QWidget *widget = Find<QWidget>(frame.get(), control.toLatin1().constData());
+    if (auto *spin = qobject_cast<QSpinBox *>(widget))
+        spin->setValue(spin->value() == spin->minimum() ? spin->maximum() : spin->minimum());
+    else if (auto *list = qobject_cast<QComboBox *>(widget))
+        list->setCurrentIndex(list->currentIndex() == 1 ? 0 : 1);
+    else
+        qobject_cast<QLineEdit *>(widget)->setText(QStringLiteral("x"));
+    QVERIFY(frame->DataChanged());
 }
 
 void TWorkFrameTest::RestoreParamsMarksChanged()

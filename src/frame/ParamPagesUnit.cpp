@@ -3,7 +3,6 @@
 
 #include "ZAN64ConfigFrameUnit.h"
 
-#include "CodePageUnit.h"
 #include "DeviceDataUnit.h"
 #include "DeviceWriteUnit.h"
 #include "LanguageStringsUnit.h"
@@ -82,9 +81,9 @@ void TDefDeviceWorkFrame::ShowAdvParams()
     FEdit_RoomTableMode->setCurrentIndex(FDevice->RoomTableMode());
     FCB_Language->setCurrentIndex(FDevice->Language());
     FEdit_ToneVolume->setValue(FDevice->ToneVoluem());
-    FEdit_UnlockCode1->setText(AnsiToUnicode(FDevice->Unlockcode1()));
-    FEdit_UnlockCode2->setText(AnsiToUnicode(FDevice->Unlockcode2()));
-    FEdit_InputMode->setText(AnsiToUnicode(FDevice->InputMode()));
+    FEdit_UnlockCode1->setText(PayloadToText(FDevice->Unlockcode1()));
+    FEdit_UnlockCode2->setText(PayloadToText(FDevice->Unlockcode2()));
+    FEdit_InputMode->setText(PayloadToText(FDevice->InputMode()));
     FEdit_CallCount->setText(QString::number(FDevice->TotalCallCount()));
     FEdit_SuccCallCount->setText(QString::number(FDevice->SuccCallCount()));
     FEdit_UnlockCount->setText(QString::number(FDevice->UnLockCount()));
@@ -102,9 +101,9 @@ void TDefDeviceWorkFrame::UpdateAdvParams()
     FDevice->SetWorkingMode(FCB_WorkingMode->currentIndex());
     FDevice->SetRoomTableMode(FEdit_RoomTableMode->currentIndex());
     FDevice->SetLanguage(FCB_Language->currentIndex());
-    FDevice->SetUnlockcode1(UnicodeToAnsi(FEdit_UnlockCode1->text()));
-    FDevice->SetUnlockcode2(UnicodeToAnsi(FEdit_UnlockCode2->text()));
-    FDevice->SetInputMode(UnicodeToAnsi(FEdit_InputMode->text()));
+    FDevice->SetUnlockcode1(TextToPayload(FEdit_UnlockCode1->text()));
+    FDevice->SetUnlockcode2(TextToPayload(FEdit_UnlockCode2->text()));
+    FDevice->SetInputMode(TextToPayload(FEdit_InputMode->text()));
 }
 
 void TDefDeviceWorkFrame::FillToneList(const QStringList &names)

@@ -7,37 +7,17 @@
 #include "LanguageUnit.h"
 #include "RS485CommThreadUnit.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QStandardPaths>
-
 #include <optional>
 
 namespace
 {
-
-// The language file of a code: beside the program, then in ZAN64-Config
-// below the data folders; the name matched without regard to letter case.
-QString FindLanguageFile(const QString &code)
-{
-    const QString name = QStringLiteral("Language.") + code;
-    QStringList folders{QCoreApplication::applicationDirPath()};
-    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-        folders << QDir(data).filePath(QStringLiteral("ZAN64-Config"));
-    for (const QString &folder : std::as_const(folders)) {
-        const QStringList matches = QDir(folder).entryList({name}, QDir::Files);
-        if (!matches.isEmpty())
-            return QDir(folder).filePath(matches.first());
-    }
-    return QString();
-}
 
 // Makes the texts those of the language; English needs no file, as the
 // built-in texts are English.
 void LoadCliLanguage(const QString &code)
 {
     LanguageIndex = FindLanguageCode(code);
-    const QString path = FindLanguageFile(code);
+    const QString path = LanguageFilePath(code);
     if (path.isEmpty() && LanguageIndex == 0)
         return;
     if (path.isEmpty() || !LoadLanguageFile(path))

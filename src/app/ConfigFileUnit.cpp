@@ -29,11 +29,6 @@ QString ConfigFilePath()
     return QDir(SettingsFolder()).filePath(QStringLiteral("Config.xml"));
 }
 
-QString LanguageFilePath(const QString &code)
-{
-    return FindProgramFile(QStringLiteral("Language.") + code);
-}
-
 TConfigFileContent ReadConfigFile(const QString &path)
 {
     TConfigFileContent content;

@@ -24,9 +24,6 @@ constexpr int BaudRateSetting = 9615;
 // Path of "Config.xml" in the settings folder (ProgramFolderUnit.h).
 QString ConfigFilePath();
 
-// Path of the language file of a code, or empty when there is none.
-QString LanguageFilePath(const QString &code);
-
 // What a settings file holds; a value is absent when the file does not give
 // a usable one.
 struct TConfigFileContent {

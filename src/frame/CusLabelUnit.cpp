@@ -1,9 +1,8 @@
 #include "CusLabelUnit.h"
 
 #include "CodePageUnit.h"
+#include "ProgramFolderUnit.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -24,7 +23,7 @@ QString DecodeText(const QByteArray &bytes)
 
 QString CusLabelFilePath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CusLabel.ini"));
+    return FindProgramFile(QStringLiteral("CusLabel.ini"));
 }
 
 std::optional<QStringList> LoadCusLabelFile(const QString &path)

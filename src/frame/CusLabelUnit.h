@@ -8,7 +8,8 @@
 
 #include <optional>
 
-// "CusLabel.ini" in the program's folder.
+// "CusLabel.ini" among the program files (FindProgramFile: the program folder
+// first, the name matched without regard to letter case); empty when there is none.
 QString CusLabelFilePath();
 
 // The lines of the file; none when it does not exist or cannot be read. A

@@ -2,6 +2,7 @@
 
 #include "CodePageUnit.h"
 #include "LanguageStringsUnit.h"
+#include "ProgramFolderUnit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +79,11 @@ QString GetLanguageCode()
 const QStringList &LanguageTable()
 {
     return LoadedLines;
+}
+
+QString LanguageFilePath(const QString &code)
+{
+    return FindProgramFile(QStringLiteral("Language.") + code);
 }
 
 bool LoadLanguageFile(const QString &path)

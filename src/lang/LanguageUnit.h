@@ -33,6 +33,10 @@ QString GetLanguageCode();
 // The lines of the language file last loaded, in file order.
 const QStringList &LanguageTable();
 
+// Path of the language file of a code among the program files
+// (ProgramFolderUnit.h), or empty when there is none.
+QString LanguageFilePath(const QString &code);
+
 // Loads a language file into LanguageTable. A missing file returns false and
 // leaves the table as it was.
 bool LoadLanguageFile(const QString &path);

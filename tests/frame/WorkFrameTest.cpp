@@ -6,6 +6,7 @@
 #include "CusLabelUnit.h"
 #include "DeviceDataUnit.h"
 #include "LanguageStringsUnit.h"
+#include "ProgramFolderUnit.h"
 #include "RecordingUserInterface.h"
 #include "SimLinkRig.h"
 #include "ZAN64ConfigFrameUnit.h"
@@ -45,6 +46,7 @@ private slots:
     void CusLabelLookUp();
     void CusLabelFileEncodings_data();
     void CusLabelFileEncodings();
+    void CusLabelFileInProgramFolder();
     void EveryListedControlMarksChanged_data();
     void EveryListedControlMarksChanged();
     void RestoreParamsMarksChanged();
@@ -199,6 +201,20 @@ void TWorkFrameTest::CusLabelFileEncodings()
     QVERIFY(lines);
     QCOMPARE(*lines, (QStringList{QStringLiteral("ZAN64S=Tür 64"), QStringLiteral("V1=x")}));
     QVERIFY(!LoadCusLabelFile(dir.filePath(QStringLiteral("missing.ini"))));
+}
+
+// The file is found in the program folder whatever the letter case of its name.
+void TWorkFrameTest::CusLabelFileInProgramFolder()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cuslabel.INI"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    SetProgramFolder(dir.path());
+    const QString found = CusLabelFilePath();
+    SetProgramFolder(QString());
+    QCOMPARE(found, path);
 }
 
 void TWorkFrameTest::EveryListedControlMarksChanged_data()

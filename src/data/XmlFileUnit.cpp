@@ -1,8 +1,9 @@
 #include "XmlFileUnit.h"
 
+#include "CodePageUnit.h"
+
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace
@@ -98,17 +99,6 @@ bool SaveXmlText(const QString &text, const QString &fileName, QString *error)
     return true;
 }
 
-QString DecodeByBom(const QByteArray &bytes, QStringConverter::Encoding fallback)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QStringDecoder(QStringConverter::Utf8).decode(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
-    return QStringDecoder(fallback).decode(bytes);
-}
-
 bool LoadXmlDocument(const QString &fileName, QDomDocument *doc, QString *error)
 {
     QFile file(fileName);
@@ -117,7 +107,7 @@ bool LoadXmlDocument(const QString &fileName, QDomDocument *doc, QString *error)
             *error = QStringLiteral("Cannot read \"%1\": %2").arg(fileName, file.errorString());
         return false;
     }
-    const QString text = DecodeByBom(file.readAll(), QStringConverter::Utf8);
+    const QString text = DecodeTextBytes(file.readAll(), TTextFallback::Utf8);
     QString message;
     int line = 0;
     int column = 0;

@@ -12,7 +12,6 @@
 
 #include <QDomDocument>
 #include <QString>
-#include <QStringConverter>
 #include <QXmlStreamWriter>
 
 // A new document that already carries the XML declaration.
@@ -51,7 +50,3 @@ bool SaveXmlText(const QString &text, const QString &fileName, QString *error);
 
 // Reads and parses a file; on failure returns false and sets *error.
 bool LoadXmlDocument(const QString &fileName, QDomDocument *doc, QString *error);
-
-// Decodes file bytes by their byte-order mark (UTF-8, UTF-16 LE, UTF-16 BE);
-// without one, by `fallback`.
-QString DecodeByBom(const QByteArray &bytes, QStringConverter::Encoding fallback);

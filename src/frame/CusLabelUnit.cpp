@@ -5,21 +5,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QStringDecoder>
-
-namespace
-{
-
-QString DecodeText(const QByteArray &bytes)
-{
-    if (const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(bytes)) {
-        QStringDecoder decoder(*encoding); // skips the byte-order mark
-        return decoder.decode(bytes);
-    }
-    return AnsiToUnicode(bytes);
-}
-
-} // namespace
 
 QString CusLabelFilePath()
 {
@@ -31,7 +16,8 @@ std::optional<QStringList> LoadCusLabelFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QStringList lines = DecodeText(file.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    QStringList lines = DecodeTextBytes(file.readAll(), TTextFallback::Ansi)
+                            .split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     if (!lines.isEmpty() && lines.constLast().isEmpty())
         lines.removeLast();
     return lines;

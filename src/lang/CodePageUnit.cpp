@@ -176,3 +176,16 @@ QByteArray UnicodeToAnsi(const QString &text, int codePage)
 {
     return CachedConverter<QStringEncoder>(codePage).encode(text);
 }
+
+QString DecodeTextBytes(const QByteArray &bytes, TTextFallback fallback)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QStringDecoder(QStringConverter::Utf8).decode(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
+    if (fallback == TTextFallback::Utf8)
+        return QStringDecoder(QStringConverter::Utf8).decode(bytes);
+    return AnsiToUnicode(bytes);
+}

@@ -26,3 +26,11 @@ int SystemAnsiCodePage();
 // become U+FFFD, characters it cannot encode become '?'.
 QString AnsiToUnicode(const QByteArray &bytes, int codePage = SystemAnsiCodePage());
 QByteArray UnicodeToAnsi(const QString &text, int codePage = SystemAnsiCodePage());
+
+// How DecodeTextBytes reads bytes without a byte-order mark.
+enum class TTextFallback { Ansi, Utf8 };
+
+// The text of a file's bytes: a byte-order mark (UTF-8, UTF-16 LE, UTF-16 BE)
+// selects the encoding and is dropped; bytes without one are read in the PC's
+// ANSI code page or as UTF-8.
+QString DecodeTextBytes(const QByteArray &bytes, TTextFallback fallback);

@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QStringConverter>
-#include <QStringDecoder>
 
 namespace
 {
@@ -20,17 +18,6 @@ QStringList LoadedLines;
 // Value of each key of LoadedLines, keyed by the case-folded key; the first
 // line of a key wins.
 QHash<QString, QString> LoadedValues;
-
-QString DecodeLanguageFile(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QStringDecoder(QStringConverter::Utf8).decode(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
-    return AnsiToUnicode(bytes);
-}
 
 // Splits at CR LF, LF or CR; a line break at the very end opens no further line.
 QStringList SplitLines(const QString &text)
@@ -95,7 +82,7 @@ bool LoadLanguageFile(const QString &path)
     // A file that cannot be read gives an empty table, like an empty file.
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
-        LoadedLines = SplitLines(DecodeLanguageFile(file.readAll()));
+        LoadedLines = SplitLines(DecodeTextBytes(file.readAll(), TTextFallback::Ansi));
     for (const QString &line : std::as_const(LoadedLines)) {
         const qsizetype separator = line.indexOf(u'=');
         if (separator < 0)

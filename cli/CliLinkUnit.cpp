@@ -1,5 +1,6 @@
 #include "CliLinkUnit.h"
 
+#include "DeviceLinkStateUnit.h"
 #include "DoorStationSimUnit.h"
 #include "LanguageStringsUnit.h"
 #include "My485CommUnit.h"
@@ -18,15 +19,10 @@ constexpr int MappedComPort = 1;
 constexpr int BitRate = 9615;
 constexpr int WaitPollMs = 20;
 
-bool IsValidModel(const QString &model)
-{
-    return model.startsWith(QLatin1String("ZAN64S"));
-}
-
 // A station has reported a model that the tool does not accept.
 bool IsOtherModel(const QString &model)
 {
-    return !model.isEmpty() && !IsValidModel(model);
+    return !model.isEmpty() && !IsValidDeviceModel(model);
 }
 
 void MapComPort(int comPort, const QString &devicePath)
@@ -87,7 +83,7 @@ QString TCliLink::NotLinkedMessage() const
 
 bool TCliLink::DeviceLinked() const
 {
-    return FThread && FThread->DeviceLinked() && IsValidModel(DeviceType());
+    return FThread && FThread->DeviceLinked() && IsValidDeviceModel(DeviceType());
 }
 
 char TCliLink::ParamVer() const

@@ -3,6 +3,7 @@
 #include "BaseFormUnit.h"
 #include "CommSettingFormUnit.h"
 #include "ConfigFileUnit.h"
+#include "DeviceLinkStateUnit.h"
 #include "LanguageStringsUnit.h"
 #include "LanguageUnit.h"
 #include "ProgramFolderUnit.h"
@@ -65,11 +66,6 @@ QAction *NewMenuItem(QMenu *menu, const char *name)
 }
 
 } // namespace
-
-bool IsValidDeviceModel(const QString &model)
-{
-    return model.startsWith(QStringLiteral("ZAN64S"));
-}
 
 TMainForm::TMainForm(TUserInterface &ui, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

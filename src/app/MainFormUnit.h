@@ -24,9 +24,6 @@ class TDeviceCmd_37_R;
 class TRS485CommThread;
 class TStatusPanel;
 
-// Whether a model string names the door station this program configures.
-bool IsValidDeviceModel(const QString &model);
-
 class TMainForm : public QMainWindow
 {
     Q_OBJECT

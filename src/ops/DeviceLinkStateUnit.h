@@ -3,7 +3,13 @@
 // main window, or the command-line tool): is a valid door station linked, and
 // which parameter version did it announce. The owner fills both functions.
 
+#include <QString>
+
 #include <functional>
+
+// Whether a model the device reports names the door station this program
+// configures: the model starts with "ZAN64S".
+bool IsValidDeviceModel(const QString &model);
 
 struct TDeviceLinkState {
     // True while a door station of the right model is linked.

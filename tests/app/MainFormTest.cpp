@@ -10,6 +10,7 @@
 #include "DemoModeUnit.h"
 #include "DeviceCmdParamUnit.h"
 #include "DeviceCmdsUnit.h"
+#include "DeviceLinkStateUnit.h"
 #include "DoorStationSimUnit.h"
 #include "LanguageStringsUnit.h"
 #include "LanguageUnit.h"

@@ -39,9 +39,7 @@ public:
 
     TDeviceLinkState LinkState()
     {
-        return {[this] {
-                    return FThread.DeviceLinked() && FThread.DeviceType().startsWith(QLatin1String("ZAN64S"));
-                },
+        return {[this] { return FThread.DeviceLinked() && IsValidDeviceModel(FThread.DeviceType()); },
                 [this] { return FThread.DeviceLinked() ? FThread.DeviceParamVer() : '0'; }};
     }
 

@@ -41,13 +41,6 @@ bool WriteAll(QIODevice &device, const QByteArray &bytes)
 }
 } // namespace
 
-QDomDocument NewXmlDocument()
-{
-    QDomDocument doc;
-    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"), DeclarationData));
-    return doc;
-}
-
 TXmlTextWriter::TXmlTextWriter() : FText(QStringLiteral("<?xml %1?>").arg(DeclarationData)), FWriter(&FText)
 {
     FWriter.setAutoFormatting(true);
@@ -73,11 +66,6 @@ QString TXmlTextWriter::Finish()
 {
     FWriter.writeEndDocument();
     return FText;
-}
-
-bool SaveXmlDocument(const QDomDocument &doc, const QString &fileName, QString *error)
-{
-    return SaveXmlText(doc.toString(IndentWidth), fileName, error);
 }
 
 bool SaveXmlText(const QString &text, const QString &fileName, QString *error)

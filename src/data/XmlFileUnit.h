@@ -14,14 +14,8 @@
 #include <QString>
 #include <QXmlStreamWriter>
 
-// A new document that already carries the XML declaration.
-QDomDocument NewXmlDocument();
-
-// Writes the document; on failure returns false and sets *error to the reason.
-bool SaveXmlDocument(const QDomDocument &doc, const QString &fileName, QString *error);
-
 // Builds the text of a file element by element, starting with the declaration
-// and indenting like SaveXmlDocument. Unlike QDomDocument, which keeps
+// and indenting each level by two spaces. Unlike QDomDocument, which keeps
 // attributes in a hash, it writes attributes in the order they are set, which
 // the device and card files need. Characters that XML cannot carry are
 // replaced (control characters other than tab, CR and LF by '?', a lone
@@ -44,8 +38,8 @@ private:
     QXmlStreamWriter FWriter;
 };
 
-// Writes XML text the same way as SaveXmlDocument (UTF-16 LE with byte-order
-// mark, through a temporary file); on failure returns false and sets *error.
+// Writes XML text as a file (UTF-16 LE with byte-order mark, through a
+// temporary file); on failure returns false and sets *error to the reason.
 bool SaveXmlText(const QString &text, const QString &fileName, QString *error);
 
 // Reads and parses a file; on failure returns false and sets *error.

@@ -4,7 +4,6 @@
 #include "ProgramFolderUnit.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 QString CusLabelFilePath()
 {
@@ -16,11 +15,7 @@ std::optional<QStringList> LoadCusLabelFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QStringList lines = DecodeTextBytes(file.readAll(), TTextFallback::Ansi)
-                            .split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    return lines;
+    return SplitTextLines(DecodeTextBytes(file.readAll(), TTextFallback::Ansi));
 }
 
 QString LookUpCusLabel(const QStringList &lines, const QString &deviceText)

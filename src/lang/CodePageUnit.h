@@ -6,10 +6,14 @@
 // 1250 Central European, 1251 Cyrillic, 1254 Turkish, 936 Simplified Chinese,
 // 950 Traditional Chinese, ...). The environment variable ZAN64_CODEPAGE
 // (a number such as 1251) overrides it.
+//
+// The program's own text files are read here as well: DecodeTextBytes decodes
+// them, SplitTextLines splits the line-based ones into lines.
 
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 // Windows abbreviated language name of a locale: "ENU", "ENG", "DEU", "CHS", ...
 QString LocaleLanguageCode(const QLocale &locale);
@@ -34,3 +38,7 @@ enum class TTextFallback { Ansi, Utf8 };
 // selects the encoding and is dropped; bytes without one are read in the PC's
 // ANSI code page or as UTF-8.
 QString DecodeTextBytes(const QByteArray &bytes, TTextFallback fallback);
+
+// The lines of a text, split at CR LF, LF or CR; a line break at the very end
+// opens no further line.
+QStringList SplitTextLines(const QString &text);

@@ -19,24 +19,6 @@ QStringList LoadedLines;
 // line of a key wins.
 QHash<QString, QString> LoadedValues;
 
-// Splits at CR LF, LF or CR; a line break at the very end opens no further line.
-QStringList SplitLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        lines << text.mid(start, i - start);
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines << text.mid(start);
-    return lines;
-}
-
 } // namespace
 
 const std::span<const char *const> LanguageList = LanguageCodes;
@@ -82,7 +64,7 @@ bool LoadLanguageFile(const QString &path)
     // A file that cannot be read gives an empty table, like an empty file.
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
-        LoadedLines = SplitLines(DecodeTextBytes(file.readAll(), TTextFallback::Ansi));
+        LoadedLines = SplitTextLines(DecodeTextBytes(file.readAll(), TTextFallback::Ansi));
     for (const QString &line : std::as_const(LoadedLines)) {
         const qsizetype separator = line.indexOf(u'=');
         if (separator < 0)

@@ -86,17 +86,23 @@ bool InitConfigFile()
     return true;
 }
 
-void LoadConfigFile()
+std::optional<TConfigFileContent> ApplyConfigFile()
 {
     const QString path = ConfigFilePath();
     if (!QFileInfo::exists(path))
-        return;
+        return std::nullopt;
     const TConfigFileContent content = ReadConfigFile(path);
     if (content.PortNum)
         ComPortSetting = *content.PortNum;
     if (content.LanguageIndex)
         LanguageIndex = *content.LanguageIndex;
-    LoadCurrentLanguage();
+    return content;
+}
+
+void LoadConfigFile()
+{
+    if (ApplyConfigFile())
+        LoadCurrentLanguage();
 }
 
 bool LoadCurrentLanguage()

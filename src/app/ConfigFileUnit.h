@@ -45,8 +45,13 @@ bool SaveConfigFile(QString *error);
 // has no language file. Returns false only when the file could not be written.
 bool InitConfigFile();
 
-// Reads "Config.xml" when it exists into ComPortSetting and LanguageIndex and
-// then loads the current language (LoadCurrentLanguage).
+// Reads "Config.xml" when it exists and takes the port and the language it
+// gives into ComPortSetting and LanguageIndex. Returns what the file gave, or
+// none when there is no file.
+std::optional<TConfigFileContent> ApplyConfigFile();
+
+// ApplyConfigFile and, when the file exists, loads the current language
+// (LoadCurrentLanguage).
 void LoadConfigFile();
 
 // Loads the language file of the current language and, when it was loaded,

@@ -16,7 +16,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -361,14 +360,8 @@ void TMainForm::ChangeLanguage(const QString &code)
 
 void TMainForm::LoadConfig()
 {
-    const QString path = ConfigFilePath();
-    if (!QFileInfo::exists(path))
-        return;
-    const TConfigFileContent content = ReadConfigFile(path);
-    if (content.PortNum)
-        ComPortSetting = *content.PortNum;
-    if (content.LanguageIndex) {
-        LanguageIndex = *content.LanguageIndex;
+    const std::optional<TConfigFileContent> content = ApplyConfigFile();
+    if (content && content->LanguageIndex) {
         CheckLanguageItem(GetLanguageCode());
         LoadCurrentLanguage();
     }

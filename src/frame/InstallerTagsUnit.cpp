@@ -4,24 +4,18 @@
 
 #include "DeviceDataUnit.h"
 #include "DeviceWriteUnit.h"
-#include "LanguageStringsUnit.h"
 
 #include <QLineEdit>
 
 void TDefDeviceWorkFrame::Btn_DownloadTagsClick()
 {
     RunAction([this] {
-        const TDeviceOps ops = Ops();
-        if (!ops.DeviceLinked())
-            return;
-        {
-            TBusyCursor busy(*FUi);
+        DownloadToDevice([this](const TDeviceOps &ops) {
             UpdateTags();
             DownloadProjectName(ops, *FDevice);
             DownloadDeviceName(ops, *FDevice);
             FEdit_DeviceName->setText(FDevice->DeviceName());
-        }
-        FUi->ShowInfo(Texts::APP_DownloadSucc);
+        });
     });
 }
 

@@ -5,7 +5,6 @@
 
 #include "DeviceDataUnit.h"
 #include "DeviceWriteUnit.h"
-#include "LanguageStringsUnit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -122,14 +121,7 @@ void TDefDeviceWorkFrame::Btn_ParameterDownloadClick()
 {
     RunAction([this] {
         UpdateParams();
-        const TDeviceOps ops = Ops();
-        if (!ops.DeviceLinked())
-            return;
-        {
-            TBusyCursor busy(*FUi);
-            DownloadParams(ops, *FDevice);
-        }
-        FUi->ShowInfo(Texts::APP_DownloadSucc);
+        DownloadToDevice([this](const TDeviceOps &ops) { DownloadParams(ops, *FDevice); });
     });
 }
 
@@ -137,14 +129,7 @@ void TDefDeviceWorkFrame::Btn_AdvParameterDownloadClick()
 {
     RunAction([this] {
         UpdateAdvParams();
-        const TDeviceOps ops = Ops();
-        if (!ops.DeviceLinked())
-            return;
-        {
-            TBusyCursor busy(*FUi);
-            DownloadAdvParams(ops, *FDevice);
-        }
-        FUi->ShowInfo(Texts::APP_DownloadSucc);
+        DownloadToDevice([this](const TDeviceOps &ops) { DownloadAdvParams(ops, *FDevice); });
     });
 }
 

@@ -88,6 +88,18 @@ void TDefDeviceWorkFrame::RunAction(const std::function<void()> &body)
     FActionRunning = false;
 }
 
+void TDefDeviceWorkFrame::DownloadToDevice(const std::function<void(const TDeviceOps &)> &download)
+{
+    const TDeviceOps ops = Ops();
+    if (!ops.DeviceLinked())
+        return;
+    {
+        TBusyCursor busy(*FUi);
+        download(ops);
+    }
+    FUi->ShowInfo(Texts::APP_DownloadSucc);
+}
+
 void TDefDeviceWorkFrame::Btn_UploadClick()
 {
     const TDeviceOps ops = Ops();

@@ -112,6 +112,9 @@ private:
     // Runs the body of one device action through the boundary of
     // UserInterfaceUnit; does nothing while another device action runs.
     void RunAction(const std::function<void()> &body);
+    // Within an action: when a valid device is linked, runs the download behind
+    // the busy cursor and then tells the user it succeeded; else does nothing.
+    void DownloadToDevice(const std::function<void(const TDeviceOps &)> &download);
 
     TDeviceOps Ops() const;
 

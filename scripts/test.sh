@@ -8,4 +8,6 @@ bash scripts/build.sh build-test -DZAN64_WERROR=ON -DZAN64_SANITIZE=address,unde
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-test --output-on-failure -j2 "$@"
+# One test at a time: the link tests keep real time-outs (a 200 ms acknowledgement
+# window), which a machine loaded by parallel sanitized tests can miss.
+ctest --test-dir build-test --output-on-failure "$@"

@@ -17,12 +17,8 @@ namespace
 void LoadCliLanguage(const QString &code)
 {
     LanguageIndex = FindLanguageCode(code);
-    const QString path = LanguageFilePath(code);
-    if (path.isEmpty() && LanguageIndex == 0)
-        return;
-    if (path.isEmpty() || !LoadLanguageFile(path))
+    if (!LoadCurrentLanguage() && LanguageIndex != 0)
         ShowErrorAndAbort(QStringLiteral("Language.%1: no such language file").arg(code));
-    LoadLanguageStrings();
 }
 
 void PrintUsageError(QTextStream &err, const QString &message, TCliCommand command = TCliCommand::None)

@@ -105,15 +105,6 @@ void LoadConfigFile()
         LoadCurrentLanguage();
 }
 
-bool LoadCurrentLanguage()
-{
-    const QString path = LanguageFilePath(GetLanguageCode());
-    if (path.isEmpty() || !LoadLanguageFile(path))
-        return false;
-    LoadLanguageStrings();
-    return true;
-}
-
 QString ApplicationTitleText()
 {
     return Texts::ApplicationTitle + QStringLiteral(" - ") + Texts::APP_UnNamed;

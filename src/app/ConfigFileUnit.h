@@ -51,12 +51,8 @@ bool InitConfigFile();
 std::optional<TConfigFileContent> ApplyConfigFile();
 
 // ApplyConfigFile and, when the file exists, loads the current language
-// (LoadCurrentLanguage).
+// (LoadCurrentLanguage, LanguageUnit.h).
 void LoadConfigFile();
-
-// Loads the language file of the current language and, when it was loaded,
-// assigns all keyed texts from it. Returns whether the file was loaded.
-bool LoadCurrentLanguage();
 
 // The application title: ApplicationTitle, " - ", APP_UnNamed.
 QString ApplicationTitleText();

@@ -350,8 +350,7 @@ void TMainForm::ChangeLanguage(const QString &code)
     if (index < 0)
         return;
     LanguageIndex = index;
-    if (LoadLanguageFile(LanguageFilePath(code)))
-        LoadLanguageStrings();
+    LoadCurrentLanguage();
     ApplyLanguage();
     FDefDeviceWorkFrame->ApplyLanguage();
     CheckLanguageItem(code);

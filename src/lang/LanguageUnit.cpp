@@ -85,3 +85,12 @@ void LoadLanguageStrings()
     for (const Texts::TKeyedText &text : Texts::KeyedTexts)
         *text.Text = LoadedValues.value(QString::fromLatin1(text.Key).toCaseFolded());
 }
+
+bool LoadCurrentLanguage()
+{
+    const QString path = LanguageFilePath(GetLanguageCode());
+    if (path.isEmpty() || !LoadLanguageFile(path))
+        return false;
+    LoadLanguageStrings();
+    return true;
+}

@@ -44,3 +44,7 @@ bool LoadLanguageFile(const QString &path);
 // Assigns every keyed text from LanguageTable; a key without a line gets the
 // empty text.
 void LoadLanguageStrings();
+
+// Loads the language file of the current language and, when it was loaded,
+// assigns all keyed texts from it. Returns whether the file was loaded.
+bool LoadCurrentLanguage();

@@ -51,8 +51,7 @@ QString PayloadToText(const QByteArray &bytes);
 // A list of text entries, each optionally holding an object that the list owns.
 // Destroying or clearing the list releases the objects from the last entry to
 // the first.
-template <typename T>
-class TMyObjectList
+template <typename T> class TMyObjectList
 {
 public:
     TMyObjectList() = default;

@@ -47,8 +47,8 @@ void TCliFileInFrameTest::UploadedFileShowsInFrame()
     QCOMPARE(ctl.exitCode(), 0);
 
     TRecordingUserInterface ui;
-    auto frame = CreateForm<TDefDeviceWorkFrame>(
-        ui, TDeviceLinkState{[] { return false; }, [] { return '0'; }});
+    auto frame =
+        CreateForm<TDefDeviceWorkFrame>(ui, TDeviceLinkState{[] { return false; }, [] { return '0'; }});
     ui.Files << fileName;
     QVERIFY(RunUserAction(ui, [&] { frame->LoadFromFile(); }));
     QVERIFY(ui.Errors().isEmpty());

@@ -1,11 +1,17 @@
-// The link thread's reading of incoming frames, byte for byte, against a
-// far end played by the test on a pseudo-terminal.
+// The link thread against a far end played by the test on a pseudo-terminal,
+// byte for byte: the reading of incoming frames, and the waits of a command
+// exchange under a clock that moves only when the test advances it.
 
+#include "DeviceCmdParamUnit.h"
 #include "PtyPair.h"
 #include "RS485CommThreadUnit.h"
 #include "RS485FrameUnit.h"
+#include "TestClock.h"
 
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -26,6 +32,171 @@ QByteArray Sent(const TPtyPair &pty, int waitMs)
     return pty.Read(1 << 20, waitMs);
 }
 
+constexpr int SteppedComPort = 6;
+// The stepped clock starts this close to the counter's wrap, so that the
+// waits of the exchanges run across it.
+constexpr quint32 SteppedStartTick = 0u - 300;
+// How long the test waits for the thread to act, in real time; only reached
+// when the thread fails to act at all.
+constexpr int ActTimeout = 5000;
+
+// The link thread on a pseudo-terminal whose far end the test plays as the
+// door station, under a clock that stands still until the test advances it:
+// each wait of the thread ends when a byte arrives or when the clock has
+// moved past it. A wait begun after the clock moved lasts until a byte comes,
+// so the test writes a byte after moving the clock to have a pass run at the
+// new time. Detection stops once the door station is linked, so the thread
+// sends nothing of its own accord. The command runs on a thread of its own,
+// since ExecuteCommand blocks its caller.
+class TSteppedLinkRig
+{
+public:
+    TSteppedLinkRig()
+    {
+        qputenv("ZAN64_COM6", FPty.SlavePath().toLocal8Bit());
+        FThread.SetComPort(SteppedComPort);
+        FetchLog(); // lines of earlier tests
+    }
+    ~TSteppedLinkRig()
+    {
+        FThread.requestInterruption();
+        // The clock moves on until every wait of the thread and the command has ended.
+        while (FThread.isRunning() || (FCommand.joinable() && !FCommandDone)) {
+            FClock.Advance(1000);
+            QThread::msleep(10);
+        }
+        if (FCommand.joinable())
+            FCommand.join();
+    }
+    TSteppedLinkRig(const TSteppedLinkRig &) = delete;
+    TSteppedLinkRig &operator=(const TSteppedLinkRig &) = delete;
+
+    void Write(const QByteArray &bytes) const { FPty.Write(bytes); }
+    QByteArray Read(qsizetype count) const { return FPty.Read(count, ActTimeout); }
+
+    // Starts the thread and answers its first presence probe.
+    bool Link()
+    {
+        if (!FPty.IsValid())
+            return false;
+        FThread.start();
+        if (!QTest::qWaitFor([this] { return FThread.Connected(); }, ActTimeout))
+            return false;
+        if (!Nudge() || Read(1) != QByteArray(1, BusRequestChar))
+            return false;
+        FThread.SetDetectDev(false);
+        Write(QByteArray(1, BusReadyChar));
+        return QTest::qWaitFor([this] { return FThread.DeviceLinked(); }, ActTimeout);
+    }
+
+    // Writes a byte that starts no frame and waits until the thread has read
+    // and logged it, as a pass begins: every earlier pass has ended by then.
+    bool Nudge()
+    {
+        const QByteArray stray = NextStray();
+        Write(stray);
+        return QTest::qWaitFor([&] { return LoggedSince(stray, 0); }, ActTimeout);
+    }
+
+    // Moves the clock on and waits until the thread has begun a pass at the
+    // new time. Should the new time make a send due before the thread reads
+    // the byte written, its bus request takes that byte for a refusal (and
+    // GrantBus grants the request that follows).
+    bool Advance(quint32 ms)
+    {
+        FClock.Advance(ms);
+        return Nudge();
+    }
+
+    // Runs ExecuteCommand for the packed command on a thread of its own and
+    // returns once the command has been placed.
+    bool Place(std::unique_ptr<TBaseDeviceCmd> cmd)
+    {
+        FCmd = std::move(cmd);
+        FCommand = std::thread([this] {
+            FClock.WatchThisThread();
+            ExecuteCommand(*FCmd, FResult);
+            FCommandDone = true;
+        });
+        return QTest::qWaitFor([this] { return FClock.WatchedThreadRead(); }, ActTimeout);
+    }
+    bool WaitDone() const
+    {
+        return QTest::qWaitFor([this] { return FCommandDone.load(); }, ActTimeout);
+    }
+    // Valid once WaitDone has returned true.
+    const TCmdExecuteResult &Result() const { return FResult; }
+
+    // Grants the bus to the thread's request and returns the frame it sends.
+    // A request made just before the byte written to wake the thread takes
+    // that byte as a refusal and is made again: every request is granted
+    // until the frame comes.
+    QByteArray GrantBus()
+    {
+        QByteArray next = Read(1);
+        while (next == QByteArray(1, BusRequestChar)) {
+            Write(QByteArray(1, BusReadyChar));
+            next = Read(1);
+        }
+        return next + Read(PackCommandFrame(*FCmd).size() - 1);
+    }
+    // Acknowledges the frame sent and waits until the thread has taken it.
+    bool Acknowledge()
+    {
+        Write(DeviceFrame(DeviceAckCode, "0"));
+        return Nudge();
+    }
+    // The acknowledgement of the frame sent never comes: the clock runs past
+    // its wait. Should the thread begin that wait only after the clock has
+    // moved, the stray byte written next ends it at the same tick.
+    bool MissAcknowledgement()
+    {
+        FClock.Advance(AckFirstByteWait + 1);
+        Write(NextStray());
+        return Nudge();
+    }
+
+    // The traffic log's size now, to look for lines logged later.
+    qsizetype LogMark()
+    {
+        FLog += FetchLog();
+        return FLog.size();
+    }
+    bool LoggedSince(const QByteArray &bytes, qsizetype mark)
+    {
+        FLog += FetchLog();
+        const QString tail = QStringLiteral(":   ") + QString::fromLatin1(bytes.toHex().toUpper());
+        return std::any_of(FLog.cbegin() + mark, FLog.cend(),
+                           [&tail](const QString &line) { return line.endsWith(tail); });
+    }
+
+private:
+    // Each stray byte differs from the ones before, so its log line is its own.
+    QByteArray NextStray() { return QByteArray(1, FNextStray++); }
+
+    TSteppedTickClock FClock{SteppedStartTick};
+    TTickClockScope FClockScope{FClock};
+    TPtyPair FPty;
+    TRS485CommThread FThread;
+    std::unique_ptr<TBaseDeviceCmd> FCmd;
+    TCmdExecuteResult FResult;
+    std::atomic<bool> FCommandDone = false;
+    std::thread FCommand;
+    QStringList FLog;
+    char FNextStray = 0x40;
+};
+
+// A name query that wants its reply, packed.
+std::unique_ptr<TBaseDeviceCmd> ProjectNameQuery(int timeOutLen)
+{
+    auto cmd = std::make_unique<TDeviceCmd_36_S>();
+    cmd->SetFrameType('0');
+    cmd->SetWantReturnData(true);
+    cmd->SetTimeOutLen(timeOutLen);
+    cmd->DoPacking();
+    return cmd;
+}
+
 } // namespace
 
 class RS485CommThreadPeerTest : public QObject
@@ -36,6 +207,10 @@ private slots:
     void incomingFramesAreAcknowledgedOrDropped_data();
     void incomingFramesAreAcknowledgedOrDropped();
     void bytesBeforeStxAreLoggedAndSkipped();
+    void replyWaitAfterAcknowledgement_data();
+    void replyWaitAfterAcknowledgement();
+    void resendsAfterMissingAcknowledgements_data();
+    void resendsAfterMissingAcknowledgements();
 };
 
 void RS485CommThreadPeerTest::incomingFramesAreAcknowledgedOrDropped_data()
@@ -91,6 +266,92 @@ void RS485CommThreadPeerTest::bytesBeforeStxAreLoggedAndSkipped()
     QVERIFY(std::any_of(lines.begin(), lines.end(), [&](const QString &line) {
         return line.endsWith(QStringLiteral(":   ") + frameHex);
     }));
+}
+
+void RS485CommThreadPeerTest::replyWaitAfterAcknowledgement_data()
+{
+    QTest::addColumn<int>("timeOutLen");
+    QTest::addColumn<bool>("otherCodeFirst");
+    QTest::addColumn<int>("replyAfter"); // ms after the acknowledgement
+    QTest::addColumn<bool>("replyTaken");
+    QTest::newRow("time-out 0: reply at 999 ms taken") << 0 << false << 999 << true;
+    QTest::newRow("time-out 0: wait over at 1000 ms") << 0 << false << 1000 << false;
+    QTest::newRow("other code ignored: reply at 299 ms taken") << 300 << true << 299 << true;
+    QTest::newRow("other code ignored: wait over at 300 ms") << 300 << true << 300 << false;
+}
+
+void RS485CommThreadPeerTest::replyWaitAfterAcknowledgement()
+{
+    QFETCH(int, timeOutLen);
+    QFETCH(bool, otherCodeFirst);
+    QFETCH(int, replyAfter);
+    QFETCH(bool, replyTaken);
+    TSteppedLinkRig rig;
+    QVERIFY(rig.Link());
+    std::unique_ptr<TBaseDeviceCmd> cmd = ProjectNameQuery(timeOutLen);
+    const QByteArray frame = PackCommandFrame(*cmd);
+    QVERIFY(rig.Place(std::move(cmd)));
+    QVERIFY(rig.Nudge()); // the next pass sends it
+    QCOMPARE(rig.GrantBus().toHex(' '), frame.toHex(' '));
+    QVERIFY(rig.Acknowledge());
+
+    if (otherCodeFirst) {
+        rig.Write(DeviceFrame(0x37, "0OTHER64   "));
+        QCOMPARE(rig.Read(AckFrame.size()).toHex(' '), AckFrame.toHex(' '));
+    }
+    // The reply is read in a pass after one that has checked the wait at the new time.
+    QVERIFY(rig.Advance(quint32(replyAfter)));
+    rig.Write(DeviceFrame(0x36, "00Tower A"));
+    QCOMPARE(rig.Read(AckFrame.size()).toHex(' '), AckFrame.toHex(' ')); // acknowledged in any case
+    QVERIFY(rig.WaitDone());
+
+    const TCmdExecuteResult &result = rig.Result();
+    QCOMPARE(result.ExecuteSucc, replyTaken);
+    QCOMPARE(result.ExecuteTimeOut, !replyTaken);
+    const auto *reply = dynamic_cast<const TDeviceCmd_36_R *>(result.ReturnCmd.get());
+    QCOMPARE(reply != nullptr, replyTaken);
+    if (reply)
+        QCOMPARE(reply->ProjectName(), QStringLiteral("Tower A"));
+}
+
+void RS485CommThreadPeerTest::resendsAfterMissingAcknowledgements_data()
+{
+    QTest::addColumn<bool>("thirdAcknowledged");
+    QTest::newRow("third acknowledgement missing too") << false;
+    QTest::newRow("acknowledged only at the third send") << true;
+}
+
+void RS485CommThreadPeerTest::resendsAfterMissingAcknowledgements()
+{
+    QFETCH(bool, thirdAcknowledged);
+    TSteppedLinkRig rig;
+    QVERIFY(rig.Link());
+    // The time limit lies far beyond the three sends: only their count ends the command.
+    std::unique_ptr<TBaseDeviceCmd> cmd = ProjectNameQuery(5000);
+    const QByteArray frame = PackCommandFrame(*cmd);
+    QVERIFY(rig.Place(std::move(cmd)));
+    QVERIFY(rig.Nudge()); // the next pass sends it
+
+    for (int send = 1; send <= MaxSendCount; ++send) {
+        if (send > 1) {
+            // No new bus request until 100 ms after the acknowledgement wait ended.
+            const qsizetype mark = rig.LogMark();
+            QVERIFY(rig.Advance(ResendInterval - 1));
+            QVERIFY(rig.Nudge()); // a bus request of that pass would be logged by now
+            QVERIFY(!rig.LoggedSince(QByteArray(1, BusRequestChar), mark));
+            QVERIFY(rig.Advance(1)); // due now
+        }
+        QCOMPARE(rig.GrantBus().toHex(' '), frame.toHex(' '));
+        if (send == MaxSendCount && thirdAcknowledged)
+            QVERIFY(rig.Acknowledge());
+        else
+            QVERIFY(rig.MissAcknowledgement());
+    }
+    // The clock stands still: the command ends on its third send, not on its time limit.
+    QVERIFY(rig.WaitDone());
+    QVERIFY(rig.Result().ExecuteTimeOut);
+    QVERIFY(!rig.Result().ExecuteSucc);
+    QVERIFY(!rig.Result().ReturnCmd);
 }
 
 QTEST_GUILESS_MAIN(RS485CommThreadPeerTest)

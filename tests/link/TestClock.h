@@ -1,8 +1,12 @@
 #pragma once
-// A tick clock that runs at the pace of the monotonic clock from a chosen
-// start value, so a test can begin just before the 32-bit wrap.
+// Tick clocks for the link tests: one that runs at the pace of the monotonic
+// clock from a chosen start value, so a test can begin just before the 32-bit
+// wrap, and one that stands still until the test moves it, so every wait of
+// the link ends exactly when the test says.
 
 #include "TickClockUnit.h"
+
+#include <atomic>
 
 class TShiftedTickClock : public TTickClock
 {
@@ -13,6 +17,32 @@ public:
 private:
     TMonotonicTickClock FMonotonic;
     quint32 FOffset;
+};
+
+// While this clock is in use, every wait of the link thread lasts until a byte
+// arrives or the test advances the clock past the wait's end.
+class TSteppedTickClock : public TTickClock
+{
+public:
+    explicit TSteppedTickClock(quint32 startTick) : FTicks(startTick) {}
+    quint32 Ticks() const override
+    {
+        if (WatchedThread)
+            FWatchedThreadRead = true;
+        return FTicks;
+    }
+    void Advance(quint32 ms) { FTicks += ms; }
+
+    // Notes when the calling thread next reads the clock: ExecuteCommand first
+    // reads it as it places its command, so a test running ExecuteCommand on
+    // its own thread learns when the command has been placed.
+    void WatchThisThread() { WatchedThread = true; }
+    bool WatchedThreadRead() const { return FWatchedThreadRead; }
+
+private:
+    static inline thread_local bool WatchedThread = false;
+    mutable std::atomic<bool> FWatchedThreadRead = false;
+    std::atomic<quint32> FTicks;
 };
 
 // Installs a clock for one scope.

@@ -61,7 +61,9 @@ public:
     {
         FThread.requestInterruption();
         // The clock moves on until every wait of the thread and the command has ended.
-        while (FThread.isRunning() || (FCommand.joinable() && !FCommandDone)) {
+        while (!FThread.wait(10))
+            FClock.Advance(1000);
+        while (FCommand.joinable() && !FCommandDone) {
             FClock.Advance(1000);
             QThread::msleep(10);
         }

@@ -94,9 +94,21 @@ private slots:
     }
 
     // The English file shipped with the program gives every text its English
-    // default and the device's display languages their English names.
+    // default, except the captions whose built-in text describes another
+    // control, which it corrects; the device's display languages get their
+    // English names.
     void shippedEnglishFile()
     {
+        const QHash<QString, QString> corrected{
+            {"Label_PWorkVoltage", "Work Voltage"},
+            {"Label_PAccessCardNumber", "Access Card Number"},
+            {"Label_FDoorplateMode", "To set Doorplate Mode"},
+            {"Label_FToneSelect", "To set Tone"},
+            {"Label_FToneVolume", "To set Tone volume"},
+            {"Label_FDateMode", "To set date mode"},
+            {"Label_FTimeMode", "To set time mode"},
+            {"Label_FWorkingMode", "To set working mode"},
+        };
         QStringList defaults;
         for (const Texts::TKeyedText &text : Texts::KeyedTexts)
             defaults << *text.Text;
@@ -105,9 +117,13 @@ private slots:
         LoadLanguageStrings();
         for (const Texts::TDeviceLanguageName &name : Texts::DeviceLanguageNames)
             QCOMPARE(*name.Text, QString::fromLatin1(name.EnglishName));
-        for (size_t i = 0; i < Texts::KeyedTexts.size(); ++i)
-            if (!defaults[qsizetype(i)].isEmpty())
+        for (size_t i = 0; i < Texts::KeyedTexts.size(); ++i) {
+            const QString key = QString::fromLatin1(Texts::KeyedTexts[i].Key);
+            if (corrected.contains(key))
+                QCOMPARE(*Texts::KeyedTexts[i].Text, corrected[key]);
+            else if (!defaults[qsizetype(i)].isEmpty())
                 QCOMPARE(*Texts::KeyedTexts[i].Text, defaults[qsizetype(i)]);
+        }
     }
 
     // A file naming every key assigns each key's own variable.

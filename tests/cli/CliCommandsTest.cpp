@@ -3,6 +3,7 @@
 // station that never answers, one of another model, one that stops answering,
 // and the device file of "upload -o" read back by the device-file loader.
 
+#include "ChangedStation.h"
 #include "DeviceDataUnit.h"
 #include "DoorStationSimUnit.h"
 #include "LanguageStringsUnit.h"
@@ -230,15 +231,7 @@ void TCliCommandsTest::UploadPrintsTheRecord()
 
 void TCliCommandsTest::UploadWritesDeviceFile()
 {
-    TSimDeviceState state = TSimDeviceState::DemoStation('1');
-    state.Basic = {45, 20, 120, 7, 0, 3, 1};
-    state.Advanced.DoorplateMode = 1;
-    state.Advanced.ToneSelect = 2;
-    state.Advanced.ToneVolume = 11;
-    state.Advanced.DateMode = 1;
-    state.Advanced.TimeMode = 1;
-    state.Advanced.QP_DCC = 1;
-    state.Advanced.WorkingMode = 3;
+    TSimDeviceState state = ChangedStation();
     state.ProjectName = "Harbour View";
     state.BlockName = "Tower 2";
     StartStation(state);
@@ -271,7 +264,7 @@ void TCliCommandsTest::UploadWritesDeviceFile()
     QCOMPARE(device.DateMode(), 1);
     QCOMPARE(device.TimeMode(), 1);
     QCOMPARE(device.QP_DCC(), 1);
-    QCOMPARE(device.WorkingMode(), 3);
+    QCOMPARE(device.WorkingMode(), 2);
 }
 
 void TCliCommandsTest::ParamsShowAsJson()

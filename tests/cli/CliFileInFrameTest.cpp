@@ -1,7 +1,7 @@
 // The device file that "zan64ctl upload -o" writes, opened in the desktop
 // program's work frame: every value the file carries shows in its control.
 
-#include "DoorStationSimUnit.h"
+#include "ChangedStation.h"
 #include "RecordingUserInterface.h"
 #include "ZAN64ConfigFrameUnit.h"
 
@@ -24,15 +24,7 @@ void TCliFileInFrameTest::UploadedFileShowsInFrame()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    TSimDeviceState state = TSimDeviceState::DemoStation('1');
-    state.Basic = {45, 20, 120, 7, 0, 3, 1};
-    state.Advanced.DoorplateMode = 1;
-    state.Advanced.ToneSelect = 2;
-    state.Advanced.ToneVolume = 11;
-    state.Advanced.DateMode = 1;
-    state.Advanced.TimeMode = 1;
-    state.Advanced.QP_DCC = 1;
-    state.Advanced.WorkingMode = 2;
+    TSimDeviceState state = ChangedStation();
     state.ProjectName = "Harbour View";
     state.BlockName = "Tower 2";
     TDoorStationSim sim(state);

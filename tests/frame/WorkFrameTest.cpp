@@ -3,6 +3,7 @@
 // the tags against the simulated door station. Controls are found by their
 // component names; boxes are answered by the recording user interface.
 
+#include "ChangedStation.h"
 #include "CusLabelUnit.h"
 #include "DeviceDataUnit.h"
 #include "LanguageStringsUnit.h"
@@ -530,22 +531,7 @@ void TWorkFrameTest::StepProgressDiscardsInput()
 
 void TWorkFrameTest::UploadFillsEveryPage()
 {
-    TSimDeviceState state = TSimDeviceState::DemoStation('1');
-    state.Basic = {45, 20, 120, 7, 0, 3, 1};
-    state.Advanced.DoorplateMode = 1;
-    state.Advanced.ToneSelect = 2;
-    state.Advanced.ToneVolume = 11;
-    state.Advanced.DateMode = 1;
-    state.Advanced.TimeMode = 1;
-    state.Advanced.QP_DCC = 1;
-    state.Advanced.WorkingMode = 2;
-    state.Advanced.Language = 4;
-    state.Advanced.RoomTableMode = 1;
-    state.Advanced.BusAddressByte = '7';
-    state.Advanced.TotalCallCount = 321;
-    state.Advanced.SuccCallCount = 300;
-    state.Advanced.UnlockCount = 42;
-    TSimLinkRig rig(state);
+    TSimLinkRig rig(ChangedStation());
     QVERIFY(rig.WaitLinked());
     TRecordingUserInterface ui;
     auto frame = CreateForm<TDefDeviceWorkFrame>(ui, rig.LinkState());

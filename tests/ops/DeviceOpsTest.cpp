@@ -2,6 +2,7 @@
 // simulated door station: upload, its failure, both parameter downloads and
 // the tag download.
 
+#include "ChangedStation.h"
 #include "DeviceDataUnit.h"
 #include "DeviceReadUnit.h"
 #include "DeviceWriteUnit.h"
@@ -74,16 +75,7 @@ void TDeviceOpsTest::RunUserActionEndsEveryException()
 
 void TDeviceOpsTest::UploadReadsEverything()
 {
-    TSimDeviceState state = TSimDeviceState::DemoStation('1');
-    state.Basic = {45, 20, 120, 7, 0, 3, 1};
-    state.Advanced.ToneSelect = 2;
-    state.Advanced.ToneVolume = 11;
-    state.Advanced.Language = 4;
-    state.Advanced.BusAddressByte = '9';
-    state.Advanced.TotalCallCount = 1234;
-    state.Advanced.SuccCallCount = 1200;
-    state.Advanced.UnlockCount = 77;
-    TSimLinkRig rig(state);
+    TSimLinkRig rig(ChangedStation());
     QVERIFY(rig.WaitLinked());
 
     TRecordingUserInterface ui;
@@ -126,13 +118,13 @@ void TDeviceOpsTest::UploadReadsEverything()
     QCOMPARE(device.ToneSelect(), 2);
     QCOMPARE(device.ToneVoluem(), 11);
     QCOMPARE(device.Language(), 4);
-    QCOMPARE(device.MRAddr(), QByteArray("09"));
+    QCOMPARE(device.MRAddr(), QByteArray("07"));
     QCOMPARE(device.Unlockcode1(), QByteArray("1234"));
     QCOMPARE(device.Unlockcode2(), QByteArray("5678"));
     QCOMPARE(device.InputMode(), QByteArray("22232222"));
-    QCOMPARE(device.TotalCallCount(), 1234);
-    QCOMPARE(device.SuccCallCount(), 1200);
-    QCOMPARE(device.UnLockCount(), 77);
+    QCOMPARE(device.TotalCallCount(), 321);
+    QCOMPARE(device.SuccCallCount(), 300);
+    QCOMPARE(device.UnLockCount(), 42);
     QVERIFY(device.HaveAccess());
     QCOMPARE(device.CardCount(), 3);
     QCOMPARE(device.MCard_Add(), QStringLiteral("11110000"));

@@ -12,6 +12,8 @@ QString CusLabelFilePath()
 
 std::optional<QStringList> LoadCusLabelFile(const QString &path)
 {
+    if (path.isEmpty()) // no such file in the program folder
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

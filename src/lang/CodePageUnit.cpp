@@ -3,7 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-namespace {
+namespace
+{
 
 struct LocaleCode {
     QLocale::Language language;
@@ -146,12 +147,12 @@ int SystemAnsiCodePage()
     return LocaleAnsiCodePage(QLocale::system());
 }
 
-namespace {
+namespace
+{
 
 // Opening a named converter is costly (it goes through ICU), so each thread
 // keeps the last one it used; converters are stateful and never shared.
-template <typename Converter>
-Converter &CachedConverter(int codePage)
+template <typename Converter> Converter &CachedConverter(int codePage)
 {
     thread_local int cachedPage = 0;
     thread_local Converter converter;

@@ -73,6 +73,11 @@ public:
 
     QList<TSimReceivedFrame> ReceivedFrames() const;
     void ClearReceivedFrames();
+    // Calls observer with every frame the station receives, in order, once
+    // ReceivedFrames holds it; on the station's thread, outside its locks.
+    // nullptr stops the calls; once this returns, the previous observer is not
+    // called any more. The observer must not call SetFrameObserver or Stop.
+    void SetFrameObserver(std::function<void(const TSimReceivedFrame &)> observer);
     TSimStatistics Statistics() const;
 
     // Puts a card at the end of the swipe queue (0xC8 reports it in turn).

@@ -4,21 +4,14 @@
 #include <sys/ioctl.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
-#include <thread>
 #include <unistd.h>
 
 namespace
 {
-
-constexpr int BusBitRate = 9615;
-constexpr int BitsPerByte = 10; // start bit, 8 data bits, stop bit
-constexpr int WriteStallMs = 200;
 
 QString SystemError(const QString &what)
 {
@@ -37,7 +30,7 @@ bool SetRaw(int fd)
     tio.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CBAUD | CRTSCTS);
     tio.c_cflag |= CS8 | CREAD | CLOCAL | BOTHER;
-    tio.c_ispeed = tio.c_ospeed = BusBitRate;
+    tio.c_ispeed = tio.c_ospeed = SimBusBitRate;
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
     return ioctl(fd, TCSETS2, &tio) == 0;
@@ -117,52 +110,32 @@ QString TSimLine::Path() const
     return FLinkPath.isEmpty() ? FDevicePath : FLinkPath;
 }
 
-void TSimLine::Read(QByteArray *bytes, int timeoutMs)
+bool TSimLine::Read(QByteArray *bytes)
 {
-    pollfd poller{FFd, POLLIN, 0};
-    if (::poll(&poller, 1, timeoutMs) <= 0)
-        return;
-    char buffer[512];
-    const ssize_t count = ::read(FFd, buffer, sizeof buffer);
-    if (count > 0) {
-        bytes->append(buffer, count);
-    } else if (poller.revents & (POLLHUP | POLLERR)) {
-        // Nobody has the far end open: the poll would report this at once, again and again.
-        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
-    }
-}
-
-void TSimLine::Write(const QByteArray &bytes, bool paced)
-{
-    if (!paced) {
-        WriteSome(bytes.constData(), bytes.size());
-        return;
-    }
-    using namespace std::chrono;
-    const auto byteTime = microseconds(1000000 * BitsPerByte / BusBitRate);
-    auto due = steady_clock::now();
-    for (char byte : bytes) {
-        if (!WriteSome(&byte, 1))
-            return;
-        due += byteTime;
-        std::this_thread::sleep_until(due);
-    }
-}
-
-bool TSimLine::WriteSome(const char *data, qsizetype size)
-{
-    while (size > 0 && FFd >= 0) {
-        const ssize_t written = ::write(FFd, data, size_t(size));
-        if (written > 0) {
-            data += written;
-            size -= written;
+    for (;;) {
+        char buffer[512];
+        const ssize_t count = ::read(FFd, buffer, sizeof buffer);
+        if (count > 0) {
+            bytes->append(buffer, count);
             continue;
         }
-        if (written < 0 && errno != EAGAIN && errno != EINTR)
-            return false;
-        pollfd poller{FFd, POLLOUT, 0};
-        if (::poll(&poller, 1, WriteStallMs) <= 0)
-            return false; // the far end reads nothing: the bytes are lost, as on a dead bus
+        if (count < 0 && errno == EINTR)
+            continue;
+        // Nothing waiting: EAGAIN, or 0 from a device set to return at once.
+        // A pseudo-terminal whose far end was closed answers EIO instead.
+        return count == 0 || errno == EAGAIN;
     }
-    return size == 0;
+}
+
+qsizetype TSimLine::Write(const char *data, qsizetype size)
+{
+    for (;;) {
+        const ssize_t written = ::write(FFd, data, size_t(size));
+        if (written >= 0)
+            return written;
+        if (errno == EAGAIN)
+            return 0;
+        if (errno != EINTR)
+            return -1;
+    }
 }

@@ -1,9 +1,16 @@
 #pragma once
 // The station's end of the serial line: the master side of a pseudo-terminal,
 // or a serial device, raw 8N1 at 9615 bit/s, read and written without blocking.
+// The station's thread waits for it with poll() on Descriptor().
 
 #include <QByteArray>
 #include <QString>
+
+#include <chrono>
+
+// How long one byte takes on the bus: 10 bits (start, 8 data, stop) at 9615 bit/s.
+inline constexpr int SimBusBitRate = 9615;
+inline constexpr std::chrono::nanoseconds SimByteTime{1'000'000'000LL * 10 / SimBusBitRate};
 
 class TSimLine
 {
@@ -22,18 +29,18 @@ public:
     void Close();
 
     bool IsOpen() const { return FFd >= 0; }
+    int Descriptor() const { return FFd; }
     QString Path() const;
 
-    // Waits up to timeoutMs for bytes and appends what is waiting. A pseudo-terminal
-    // whose far end nobody holds open reads nothing.
-    void Read(QByteArray *bytes, int timeoutMs);
-    // Writes every byte, at 9615 bit/s when paced; gives up on a line that
-    // accepts nothing for a while.
-    void Write(const QByteArray &bytes, bool paced);
+    // Appends every byte waiting, without waiting for more. False when the far
+    // end is gone: a pseudo-terminal whose far end was opened and is now closed
+    // (until somebody opens it again), or a device that fails.
+    bool Read(QByteArray *bytes);
+    // Writes what the line takes now: the number of bytes written, 0 when it
+    // takes nothing at the moment, -1 when it fails.
+    qsizetype Write(const char *data, qsizetype size);
 
 private:
-    bool WriteSome(const char *data, qsizetype size);
-
     int FFd = -1;
     bool FIsPty = false;
     QString FDevicePath; // far end of the pseudo-terminal, or the device

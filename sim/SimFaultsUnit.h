@@ -26,6 +26,9 @@ struct TSimFaults {
     TSimFaultRule GarbageBefore; // stray bytes go out before a frame
     QByteArray Garbage = QByteArrayLiteral("\x55\xAA\x0B\x03");
     TSimFaultRule CorruptFrame; // a frame goes out with a wrong checksum
-    bool PaceBytes = false;     // send at the bus speed, 9615 bit/s (10 bits a byte)
-    bool Silent = false;        // the station answers nothing at all (device absent)
+    // Both ways at the bus speed, 9615 bit/s (10 bits a byte): bytes go out one
+    // byte time apart, and a byte read counts as received one byte time after it
+    // was read or after the byte before it came, whichever is later.
+    bool PaceBytes = false;
+    bool Silent = false; // the station answers nothing at all (device absent)
 };

@@ -35,7 +35,8 @@ QList<QCommandLineOption> AllOptions()
         {"reply-delay", "Wait <ms> between acknowledgement and reply.", "ms"},
         {"unplug-every", "Close the line every <ms> milliseconds, as if the adapter were pulled out.", "ms"},
         {"unplug-for", "Keep the line closed for <ms> milliseconds each time (default 1000).", "ms"},
-        {"pace", "Send bytes at the bus speed of 9615 bit/s."},
+        {"pace", "Keep to the bus speed of 9615 bit/s both ways: send one byte at a time, and take "
+                 "each byte received only once it would have come in full."},
         {"silent", "Answer nothing at all (no device on the bus)."},
         {"seed", "Seed of the random faults and trace traffic (default 1).", "n"},
         {"log", "Print every frame received on standard error."},

@@ -14,6 +14,8 @@ class TSimProgramTest : public QObject
 private slots:
     void help();
     void servesPseudoTerminal();
+    void logsFrames();
+    void unplugCycle();
     void badOptions_data();
     void badOptions();
     void faultOptions();
@@ -54,6 +56,47 @@ void TSimProgramTest::servesPseudoTerminal()
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(!QFileInfo::exists(link));
+}
+
+void TSimProgramTest::logsFrames()
+{
+    QProcess program;
+    program.start(ZAN64SIM_PATH, {"--log"});
+    QVERIFY(program.waitForReadyRead(10000));
+    TSimTestPeer peer;
+    QVERIFY(peer.Open(QString::fromLocal8Bit(program.readLine()).trimmed()));
+    QCOMPARE(SplitFrames(peer.Exchange(ProgramFrame(0x37, "0"))).size(), 2);
+    QCOMPARE(peer.Exchange(ProgramFrame(0x38, "0")).size(), 7);
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()),
+             QStringLiteral("received 37: 02 37 30 31 30 CA 03\n"
+                            "received 38: 02 38 30 31 30 CB 03\n"));
+}
+
+// Without a link each reopening prints the new path; a signal ends the program
+// at once, also while the line is pulled out.
+void TSimProgramTest::unplugCycle()
+{
+    QProcess program;
+    program.start(ZAN64SIM_PATH, {"--unplug-every", "100", "--unplug-for", "100"});
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += program.readAllStandardOutput()).count('\n') >= 3, 10000);
+    const QList<QByteArray> paths = output.split('\n');
+    QVERIFY(paths[0].startsWith("/dev/pts/"));
+    QVERIFY(paths[1].startsWith("/dev/pts/"));
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitCode(), 0);
+
+    QTemporaryDir dir;
+    const QString link = dir.filePath("ttyZAN");
+    program.start(ZAN64SIM_PATH, {"--link", link, "--unplug-every", "100", "--unplug-for", "600000"});
+    QVERIFY(program.waitForReadyRead(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(link), 10000);
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitCode(), 0);
 }
 
 void TSimProgramTest::badOptions_data()

@@ -1,14 +1,18 @@
 // The simulated door station over a pseudo-terminal, driven by a raw peer with
 // hand-built frames: bus requests, acknowledgements, the replies of every
-// command family, what writes change, trace frames, faults and unplugging.
+// command family, what writes change, trace frames, faults, unplugging, pacing
+// and the station's thread waking for what callers ask of it.
 
 #include "DoorStationSimUnit.h"
+#include "SimFrameUnit.h"
 #include "SimTestPeer.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
+#include <mutex>
 
 namespace
 {
@@ -17,6 +21,8 @@ const QByteArray Ack = QByteArray::fromHex("02B03031304303");
 const QByteArray Refusal = QByteArray::fromHex("02B03031314403");
 const QByteArray BusRequest("\x0A");
 const QByteArray BusReady("\x0B");
+// One byte on the bus: 10 bits at 9615 bit/s.
+constexpr std::chrono::nanoseconds ByteTime(1000000000LL * 10 / 9615);
 
 QByteArray Hex(const char *hex)
 {
@@ -92,8 +98,15 @@ private slots:
     void traceStream();
     void generatedTrace();
     void unplugAndReplug();
-    void injectedBytes();
+    void farEndReopened();
+    void actsWithoutTraffic_data();
+    void actsWithoutTraffic();
     void pacedBytes();
+    void pacedTiming_data();
+    void pacedTiming();
+    void stopsPromptly_data();
+    void stopsPromptly();
+    void frameObserver();
 
 private:
     void StartStation(const TSimDeviceState &state, const QString &linkPath = QString());
@@ -608,10 +621,56 @@ void TSimStationTest::unplugAndReplug()
     QCOMPARE(FPeer.Exchange(BusRequest), BusReady);
 }
 
-void TSimStationTest::injectedBytes()
+// A pseudo-terminal whose far end was closed is looked at again now and then:
+// the tool opening the port once more is served.
+void TSimStationTest::farEndReopened()
 {
-    FSim->InjectBytes(Hex("0B0203"));
-    QCOMPARE(FPeer.ReadAll(), Hex("0B0203"));
+    QCOMPARE(FPeer.Exchange(BusRequest), BusReady);
+    FPeer.Close();
+    QTest::qSleep(300);
+    QVERIFY(FPeer.Open(FSim->PtyPath()));
+    QCOMPARE(FPeer.Exchange(BusRequest, 1000), BusReady);
+}
+
+// What a caller asks of an idle station goes out without any traffic to wake it.
+void TSimStationTest::actsWithoutTraffic_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray record = Hex("30301A054012AB");
+    QTest::newRow("injected bytes") << 0 << Hex("0B0203");
+    QTest::newRow("tracing switched on") << 1 << SimBuildFrame(SimTraceCode, record);
+    QTest::newRow("silence ended") << 2 << SimBuildFrame(SimTraceCode, record);
+}
+
+void TSimStationTest::actsWithoutTraffic()
+{
+    QFETCH(int, action);
+    QFETCH(QByteArray, bytes);
+    TSimFaults silent;
+    silent.Silent = true;
+    QCOMPARE(FPeer.Exchange(BusRequest), BusReady); // the station waits for what comes next
+    switch (action) {
+    case 0:
+        FSim->InjectBytes(bytes);
+        break;
+    case 1:
+        FSim->ModifyState([](TSimDeviceState &s) {
+            s.Tracing = true;
+            s.TraceQueue = {Hex("30301A054012AB")};
+        });
+        break;
+    case 2:
+        FSim->SetFaults(silent);
+        FSim->ModifyState([](TSimDeviceState &s) {
+            s.Tracing = true;
+            s.TraceQueue = {Hex("30301A054012AB")};
+        });
+        QCOMPARE(FPeer.ReadAll(), QByteArray());
+        FSim->SetFaults(TSimFaults());
+        break;
+    }
+    QCOMPARE(FPeer.ReadAll().toHex(' '), bytes.toHex(' '));
 }
 
 void TSimStationTest::pacedBytes()
@@ -622,6 +681,98 @@ void TSimStationTest::pacedBytes()
     const QList<TSeenFrame> frames = Command(0xC1, "00");
     QCOMPARE(frames.size(), 2);
     QCOMPARE(frames[1].Payload.size(), 93);
+}
+
+// A paced station takes each byte only once it has come in full and answers
+// after the last one; its answer goes out a byte time per byte. Both are lower
+// bounds: the station can be later, never sooner.
+void TSimStationTest::pacedTiming_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("bus request") << BusRequest << BusReady;
+    QTest::newRow("query") << ProgramFrame(0x37, "0") << Ack + SimBuildFrame(0x37, "1ZAN64S    ");
+    QTest::newRow("20-byte write") << ProgramFrame(0x33, "10Hilltop Road") << Ack;
+}
+
+void TSimStationTest::pacedTiming()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, answer);
+    TSimFaults faults;
+    faults.PaceBytes = true;
+    FSim->SetFaults(faults);
+    using TClock = std::chrono::steady_clock;
+    QList<TClock::time_point> seen;
+    const TClock::time_point written = TClock::now();
+    QVERIFY(FPeer.Write(request));
+    QCOMPARE(FPeer.ReadAll(150, 3000, &seen).toHex(' '), answer.toHex(' '));
+    QVERIFY(seen.first() - written >= request.size() * ByteTime);
+    QVERIFY(seen.last() - written >= (request.size() + answer.size() - 1) * ByteTime);
+}
+
+// Stop wakes a station that waits for nothing in particular, and one whose
+// reply is due only much later.
+void TSimStationTest::stopsPromptly_data()
+{
+    QTest::addColumn<int>("situation");
+    QTest::newRow("idle") << 0;
+    QTest::newRow("far end closed") << 1;
+    QTest::newRow("unplugged") << 2;
+    QTest::newRow("reply a minute away") << 3;
+}
+
+void TSimStationTest::stopsPromptly()
+{
+    QFETCH(int, situation);
+    TSimFaults faults;
+    switch (situation) {
+    case 0:
+        QCOMPARE(FPeer.Exchange(BusRequest), BusReady);
+        break;
+    case 1:
+        QCOMPARE(FPeer.Exchange(BusRequest), BusReady);
+        FPeer.Close();
+        break;
+    case 2:
+        FSim->Unplug();
+        break;
+    case 3:
+        faults.ReplyDelayMs = 60000;
+        FSim->SetFaults(faults);
+        QCOMPARE(FPeer.Exchange(ProgramFrame(0x37, "0")), Ack);
+        break;
+    }
+    QTest::qSleep(50);
+    QElapsedTimer timer;
+    timer.start();
+    FSim->Stop();
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(!FSim->IsRunning());
+}
+
+// The observer sees every frame in order, may ask the station about itself,
+// and is not called once it has been taken away.
+void TSimStationTest::frameObserver()
+{
+    std::mutex lock;
+    QList<quint8> codes;
+    QList<int> framesHeld;
+    FSim->SetFrameObserver([&](const TSimReceivedFrame &frame) {
+        const int held = int(FSim->ReceivedFrames().size());
+        std::lock_guard guard(lock);
+        codes.append(frame.Code);
+        framesHeld.append(held);
+    });
+    QCOMPARE(Command(0x37, "0").size(), 2);
+    QCOMPARE(FPeer.Exchange(Hex("02B13031304403")), QByteArray());
+    FSim->SetFrameObserver(nullptr);
+    QCOMPARE(Command(0x38, "0").size(), 1);
+
+    std::lock_guard guard(lock);
+    QCOMPARE(codes, (QList<quint8>{0x37, 0xB1}));
+    QCOMPARE(framesHeld, (QList<int>{1, 2}));
+    QCOMPARE(FSim->ReceivedFrames().size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TSimStationTest)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -39,8 +40,10 @@ public:
         return ::write(FFd, bytes.constData(), size_t(bytes.size())) == bytes.size();
     }
 
-    // Everything that arrives until the line has been quiet for quietMs (or maxMs have passed).
-    QByteArray ReadAll(int quietMs = 150, int maxMs = 3000)
+    // Everything that arrives until the line has been quiet for quietMs (or maxMs have
+    // passed); with seen, the time each byte was seen, which is never before it came.
+    QByteArray ReadAll(int quietMs = 150, int maxMs = 3000,
+                       QList<std::chrono::steady_clock::time_point> *seen = nullptr)
     {
         QByteArray bytes;
         QElapsedTimer total, quiet;
@@ -55,6 +58,9 @@ public:
             if (count <= 0)
                 break; // the far end is gone
             bytes.append(buffer, count);
+            if (seen)
+                seen->append(
+                    QList<std::chrono::steady_clock::time_point>(count, std::chrono::steady_clock::now()));
             quiet.restart();
         }
         return bytes;

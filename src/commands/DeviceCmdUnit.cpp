@@ -36,6 +36,28 @@ int VoltageReading(char high, char low)
     return (quint8(high) & 0x07) * 128 + (quint8(low) & 0x7F);
 }
 
+bool IsReadQueryCode(quint8 code)
+{
+    switch (code) {
+    case 0x31: // versions, model, basic parameters, voltages
+    case 0x34: // number of name frames
+    case 0x36: // one name frame
+    case 0x37: // model
+    case 0x39: // advanced parameters
+    case 0x83: // call-table rows
+    case 0x84: // call-table size
+    case 0x95: // one bus address
+    case 0x96: // bus presence
+    case 0x97: // voltages at one bus address
+    case 0xC0: // access summary
+    case 0xC1: // cards
+    case 0xC8: // last swiped card
+        return true;
+    default:
+        return false;
+    }
+}
+
 QByteArray TrimPayloadText(const QByteArray &bytes)
 {
     qsizetype first = 0;

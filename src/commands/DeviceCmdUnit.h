@@ -34,6 +34,10 @@ inline constexpr long double VoltageStep = 0.02783203125L; // 57/2048
 // Payload text with blanks and control bytes removed at both ends.
 QByteArray TrimPayloadText(const QByteArray &bytes);
 
+// Commands that only read from the device and change nothing there: asking
+// one of them again is harmless.
+bool IsReadQueryCode(quint8 code);
+
 // Class reference of a command class: creating an object through it runs that
 // class's own constructor. Each class has exactly one reference,
 // DeviceCmdClassOf<T>; references are compared by address.

@@ -41,6 +41,8 @@ bool TMy485Comm::Open()
     // TIOCEXCL then refuses any further open of the device by others.
     const bool ready = ::flock(FCom, LOCK_EX | LOCK_NB) == 0 && ::ioctl(FCom, TIOCEXCL) == 0 &&
                        SetRawLineSettings(FCom, FBaud) && PurgePort(FCom);
+    if (ready)
+        RequestLowLatency(FCom);
     if (!ready) {
         ::close(FCom);
         FCom = InvalidHandle;
@@ -111,6 +113,33 @@ QByteArray TMy485Comm::ReadString()
     return bytes;
 }
 
+TPortWait TMy485Comm::WaitForInput(int timeoutMs, int wakeFd, QByteArray &bytes)
+{
+    if (!FOpened)
+        return TPortWait::Closed;
+    pollfd fds[2] = {{FCom, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    const int result = ::poll(fds, wakeFd >= 0 ? 2 : 1, timeoutMs);
+    if (result < 0)
+        return errno == EINTR ? TPortWait::TimedOut : (Close(), TPortWait::Closed);
+    if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+        Close();
+        return TPortWait::Closed;
+    }
+    if ((fds[0].revents & POLLIN) != 0) {
+        char buffer[4096];
+        const ssize_t got = ::read(FCom, buffer, sizeof buffer);
+        if (got > 0) {
+            bytes.append(buffer, got);
+            return TPortWait::Input;
+        }
+        if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+            Close(); // readable with nothing to read: the line is gone
+            return TPortWait::Closed;
+        }
+    }
+    return (fds[1].revents & POLLIN) != 0 ? TPortWait::WokenUp : TPortWait::TimedOut;
+}
+
 bool TMy485Comm::PutString(const QByteArray &aStr)
 {
     if (!FOpened || FCom == InvalidHandle)
@@ -137,10 +166,13 @@ bool TMy485Comm::PutString(const QByteArray &aStr)
 
 void TMy485Comm::WaitUntilSent(qsizetype byteCount)
 {
-    // Ten bits per byte on the line, plus a margin for the driver.
-    const qint64 limitMs = byteCount * 10 * 1000 / qMax<quint32>(FBaud, 1) + 100;
+    // Sleeps for the line time of what is still queued, until the queue is
+    // empty or the whole write's line time (plus a margin) has passed.
+    const auto lineTimeUs = [this](qint64 bytes) { return bytes * 10 * 1000000 / qMax<quint32>(FBaud, 1); };
+    const qint64 limitUs = lineTimeUs(byteCount) + 100000;
     QElapsedTimer timer;
     timer.start();
-    while (BytesToSend(FCom) > 0 && timer.elapsed() < limitMs)
-        QThread::msleep(1);
+    for (int queued = BytesToSend(FCom); queued > 0 && timer.nsecsElapsed() / 1000 < limitUs;
+         queued = BytesToSend(FCom))
+        QThread::usleep(quint64(qMax<qint64>(lineTimeUs(queued), 500)));
 }

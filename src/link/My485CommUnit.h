@@ -8,6 +8,9 @@
 
 #include <atomic>
 
+// What ended a wait for input on the port.
+enum class TPortWait { Input, WokenUp, TimedOut, Closed };
+
 // Device path of COM port n: the environment variable ZAN64_COM<n> when set,
 // else /dev/ttyUSB<n-1>.
 QString ComPortDevicePath(int comPort);
@@ -29,6 +32,8 @@ public:
     bool Opened() const { return FOpened; }
 
     // Opens the port exclusively and sets raw 8N1 at Baud, then purges it.
+    // USB adapters are asked to deliver bytes at once rather than in batches
+    // (low latency); a driver that refuses keeps its own timing.
     // False (port left closed) when the device is missing, in use or refuses
     // the settings; false and no change when already open.
     bool Open();
@@ -43,6 +48,10 @@ public:
     // Every byte waiting; empty when closed, on an I/O error (which closes
     // the port) or when nothing waits.
     QByteArray ReadString();
+    // Blocks until bytes arrive (appended to `bytes`), `wakeFd` becomes
+    // readable, or timeoutMs passes (negative: no limit). An I/O error or
+    // hang-up closes the port.
+    TPortWait WaitForInput(int timeoutMs, int wakeFd, QByteArray &bytes);
     // Writes all bytes and returns once they have left the output queue
     // (bounded by the time the bytes need on the line). Failures are not
     // reported; false only for a closed port.

@@ -2,6 +2,7 @@
 
 // Only the kernel's own definitions: <termios.h> must not be included here.
 #include <asm/termbits.h>
+#include <linux/serial.h>
 #include <sys/ioctl.h>
 
 bool SetRawLineSettings(int fd, quint32 baud)
@@ -29,6 +30,15 @@ bool SetRawLineSettings(int fd, quint32 baud)
     settings.c_cc[VMIN] = 1;
     settings.c_cc[VTIME] = 0;
     return ioctl(fd, TCSETS2, &settings) == 0;
+}
+
+void RequestLowLatency(int fd)
+{
+    serial_struct serial{};
+    if (ioctl(fd, TIOCGSERIAL, &serial) != 0 || (serial.flags & ASYNC_LOW_LATENCY) != 0)
+        return;
+    serial.flags |= ASYNC_LOW_LATENCY;
+    ioctl(fd, TIOCSSERIAL, &serial);
 }
 
 bool PurgePort(int fd)

@@ -10,6 +10,11 @@
 // the driver holds them. False when the driver refuses the settings.
 bool SetRawLineSettings(int fd, quint32 baud);
 
+// Asks the driver to hand over received bytes at once (USB adapters
+// otherwise collect them for some milliseconds). Drivers and
+// pseudo-terminals that do not know the request are left as they are.
+void RequestLowLatency(int fd);
+
 // Drops everything waiting in the input and output queues.
 bool PurgePort(int fd);
 

@@ -1,23 +1,17 @@
 #include "RS485CommThreadUnit.h"
 
+#include "CommandCacheUnit.h"
+#include "LinkWakeUpUnit.h"
 #include "RS485FrameUnit.h"
 #include "TickClockUnit.h"
 
 #include <QMutexLocker>
 
+#include <limits>
 #include <utility>
 
 namespace
 {
-
-// Program-level data shared by every thread object; never one lock inside
-// another, and no port I/O or sleep while one is held.
-QMutex CacheLock;
-TCommandCache CommandCache;
-QMutex LogLock;
-QStringList TrafficLog;
-QMutex TraceLock;
-TTraceItemList TraceList;
 
 // The reply when it is of class T, else null.
 template <typename T> std::unique_ptr<T> ReplyOfClass(std::unique_ptr<TBaseDeviceCmd> reply)
@@ -27,91 +21,22 @@ template <typename T> std::unique_ptr<T> ReplyOfClass(std::unique_ptr<TBaseDevic
     return std::unique_ptr<T>(static_cast<T *>(reply.release()));
 }
 
-// Releases the records from the last to the first.
-void ReleaseTraceItems(TTraceItemList &items)
+// Milliseconds until `waitMs` after `start` is over (a wait is over once more
+// than waitMs has passed), 0 when it is.
+qint64 WaitLeft(quint32 start, qint64 waitMs)
 {
-    while (!items.empty())
-        items.pop_back();
+    return qMax<qint64>(waitMs + 1 - qint64(TickSince(start)), 0);
 }
 
-// The pending command's outcome once it has one: ccsReturn or ccsTimeOut
-// (also when the caller's own wait is over), else ccsNone. Collecting it
-// empties the cache.
-TCommandChaceState CollectOutcome(QByteArray &reply, bool &wantReturn)
+// The earlier of two due times; -1 stands for "nothing due".
+qint64 Sooner(qint64 a, qint64 b)
 {
-    QMutexLocker lock(&CacheLock);
-    const qint64 callerWait = qint64(qMax(CommandCache.CommandTimeout, 0)) + ExecuteExtraWait;
-    TCommandChaceState outcome = CommandCache.CacheState;
-    if (outcome != ccsReturn && outcome != ccsTimeOut) {
-        if (TickSince(CommandCache.PlaceTick) <= callerWait)
-            return ccsNone;
-        outcome = ccsTimeOut;
-    }
-    reply = CommandCache.ResultStr;
-    wantReturn = CommandCache.WantReturn;
-    CommandCache.CacheState = ccsNone;
-    return outcome;
+    if (a < 0)
+        return b;
+    return b < 0 ? a : qMin(a, b);
 }
 
 } // namespace
-
-void ExecuteCommand(const TBaseDeviceCmd &cmd, TCmdExecuteResult &result)
-{
-    const QByteArray frame = PackCommandFrame(cmd);
-    {
-        QMutexLocker lock(&CacheLock);
-        CommandCache.CacheState = ccsPlaced;
-        CommandCache.CommandStr = frame;
-        CommandCache.ResultStr.clear();
-        CommandCache.CommandTimeout = cmd.TimeOutLen();
-        CommandCache.TryCount = 0;
-        CommandCache.WantReturn = cmd.WantReturnData();
-        CommandCache.PlaceTick = GetTickCount();
-    }
-    result.ReturnCmd.reset();
-    result.ErrorStr.clear();
-
-    QByteArray reply;
-    bool wantReturn = false;
-    TCommandChaceState outcome = ccsNone;
-    do {
-        QThread::msleep(ExecutePollSleep);
-        outcome = CollectOutcome(reply, wantReturn);
-    } while (outcome == ccsNone);
-
-    result.ExecuteSucc = outcome == ccsReturn;
-    result.ExecuteTimeOut = outcome == ccsTimeOut;
-    // Parsed outside the lock, so the link thread never waits for it.
-    if (result.ExecuteSucc && wantReturn)
-        result.ReturnCmd = CreateReplyCommand(reply);
-}
-
-QStringList FetchLog()
-{
-    QMutexLocker lock(&LogLock);
-    return std::exchange(TrafficLog, QStringList());
-}
-
-TTraceItemList FetchTraceItems()
-{
-    QMutexLocker lock(&TraceLock);
-    return std::exchange(TraceList, TTraceItemList());
-}
-
-void ClearTraceItems()
-{
-    TTraceItemList released;
-    {
-        QMutexLocker lock(&TraceLock);
-        released.swap(TraceList);
-    }
-    ReleaseTraceItems(released);
-}
-
-QString TrafficLogLine(const QByteArray &bytes, quint32 tick)
-{
-    return QString::number(tick) + QStringLiteral(":   ") + QString::fromLatin1(bytes.toHex().toUpper());
-}
 
 TRS485CommThread::TRS485CommThread(QObject *parent)
     : QThread(parent), FRS485Comm(std::make_unique<TMy485Comm>())
@@ -122,7 +47,13 @@ TRS485CommThread::TRS485CommThread(QObject *parent)
 
 TRS485CommThread::~TRS485CommThread()
 {
+    Stop();
+}
+
+void TRS485CommThread::Stop()
+{
     requestInterruption();
+    LinkWakeUp().Wake();
     wait();
 }
 
@@ -138,45 +69,86 @@ void TRS485CommThread::SetComPort(int value)
     FRS485Comm->SetComPort(quint8(value));
 }
 
+void TRS485CommThread::SetTracing(bool value)
+{
+    FTracing = value;
+    LinkWakeUp().Wake();
+}
+
+void TRS485CommThread::SetDetectDev(bool value)
+{
+    FDetectDev = value;
+    LinkWakeUp().Wake();
+}
+
 QString TRS485CommThread::DeviceType() const
 {
-    QMutexLocker lock(&FDeviceTypeLock);
+    QMutexLocker lock(&FDeviceLock);
     return FDeviceType;
 }
 
-void TRS485CommThread::SetDeviceType(const QString &deviceType)
+char TRS485CommThread::DeviceParamVer() const
 {
-    QMutexLocker lock(&FDeviceTypeLock);
+    QMutexLocker lock(&FDeviceLock);
+    return FDeviceParamVer;
+}
+
+quint64 TRS485CommThread::DeviceStateGeneration() const
+{
+    QMutexLocker lock(&FDeviceLock);
+    return FDeviceGeneration;
+}
+
+bool TRS485CommThread::WaitForDeviceChange(quint64 generation, int timeoutMs) const
+{
+    QMutexLocker lock(&FDeviceLock);
+    if (FDeviceGeneration == generation)
+        FDeviceChanged.wait(&FDeviceLock, QDeadlineTimer(timeoutMs));
+    return FDeviceGeneration != generation;
+}
+
+void TRS485CommThread::PublishDevice(bool linked, const QString &deviceType, char paramVer)
+{
+    QMutexLocker lock(&FDeviceLock);
+    if (linked == FDeviceLinked && deviceType == FDeviceType && paramVer == FDeviceParamVer)
+        return;
+    FDeviceLinked = linked;
     FDeviceType = deviceType;
+    FDeviceParamVer = paramVer;
+    ++FDeviceGeneration;
+    FDeviceChanged.wakeAll();
 }
 
 void TRS485CommThread::run()
 {
     FRunningState = tsDataTrans;
-    FDeviceLinked = false;
-    SetDeviceType(QString());
+    PublishDevice(false, QString(), DeviceParamVer());
     FLastLinkCheckTick = 0;
     FIsNewDeviceLink = false;
+    FTypeQuerySent = false;
+    FLateReplyGrace = false;
     FIsRunning = true;
     try {
         while (!isInterruptionRequested()) {
             if (!FRS485Comm->Opened()) {
                 try {
                     FPortReopened = FRS485Comm->Open();
+                    FInput.clear();
                 } catch (...) {
-                    msleep(FailureSleep);
+                    Pause(FailureSleep);
                 }
             }
             if (FRS485Comm->Opened()) {
                 try {
                     DoDataTrans();
                 } catch (...) {
-                    msleep(FailureSleep);
+                    Pause(FailureSleep);
                 }
             } else {
+                // A placed command still times out while the port is missing.
                 CheckTimeOuts();
+                Pause(quint32(Sooner(ReopenInterval, TimeOutsDueIn())));
             }
-            msleep(LoopSleep);
         }
     } catch (...) {
         // Leaves the loop; the port is closed below all the same.
@@ -187,40 +159,124 @@ void TRS485CommThread::run()
 
 void TRS485CommThread::DoDataTrans()
 {
-    ProcessIncoming();
-    if (FDeviceLinked) {
+    ProcessIncoming(NextDutyIn());
+    if (FDeviceLinked && !InLateReplyGrace()) {
         if (HasCommandToSend())
             SendCachedCommand();
-        else if (FIsNewDeviceLink && FDetectDev)
+        else if (TypeQueryDue())
             QueryDeviceType();
     }
     CheckDeviceLink();
     CheckTimeOuts();
 }
 
-bool TRS485CommThread::WaitForByte(quint32 waitMs)
+qint64 TRS485CommThread::TimeOutsDueIn()
 {
-    const quint32 start = GetTickCount();
-    while (!FRS485Comm->CharReady()) {
-        if (TickSince(start) > waitMs)
+    if (FWantDataReturnType != wdrNone)
+        return WaitLeft(FReadReturnCmdStartTime, qint64(FCmdExecuteTimeOut) - 1);
+    if (InLateReplyGrace())
+        return WaitLeft(FLateReplyGraceStart, qint64(LateReplyGrace) - 1);
+    QMutexLocker lock(&CacheLock);
+    return CommandCache.CacheState == ccsPlaced
+               ? WaitLeft(CommandCache.PlaceTick, CommandCache.CommandTimeout)
+               : -1;
+}
+
+qint64 TRS485CommThread::NextDutyIn()
+{
+    const qint64 timeOut = TimeOutsDueIn();
+    if (FWantDataReturnType != wdrNone || InLateReplyGrace())
+        return timeOut; // nothing is sent meanwhile
+    qint64 next = timeOut;
+    if (FDeviceLinked) {
+        QMutexLocker lock(&CacheLock);
+        if (CommandCache.CacheState == ccsPlaced && CommandCache.TryCount < MaxSendCount)
+            next = Sooner(next, CommandCache.TryCount == 0
+                                    ? 0
+                                    : WaitLeft(CommandCache.SendTick, qint64(ResendInterval) - 1));
+    }
+    if (!FDetectDev)
+        return next;
+    if (FDeviceLinked && FIsNewDeviceLink)
+        next =
+            Sooner(next, FTypeQuerySent ? WaitLeft(FTypeQueryTick, qint64(DevTypeAckFirstByteWait) - 1) : 0);
+    if (!FTracing)
+        next = Sooner(next, WaitLeft(FLastLinkCheckTick, LinkCheckInterval));
+    return next;
+}
+
+bool TRS485CommThread::WaitForByte(quint32 start, qint64 waitMs, bool endOnWakeUp)
+{
+    while (FInput.isEmpty()) {
+        if (!FRS485Comm->Opened() || isInterruptionRequested())
             return false;
-        msleep(1);
+        const qint64 left = waitMs < 0 ? -1 : WaitLeft(start, waitMs);
+        if (left == 0)
+            return false;
+        const int timeoutMs = int(qMin<qint64>(left, std::numeric_limits<int>::max()));
+        if (FRS485Comm->WaitForInput(timeoutMs, LinkWakeUp().Fd(), FInput) == TPortWait::WokenUp) {
+            LinkWakeUp().Drain();
+            if (endOnWakeUp)
+                return false;
+        }
     }
     return true;
 }
 
-void TRS485CommThread::ReadFrame(int firstByteWait, quint32 totalTime, QByteArray &frame, QByteArray &raw)
+char TRS485CommThread::TakeByte()
+{
+    const char byte = FInput.front();
+    FInput.remove(0, 1);
+    return byte;
+}
+
+void TRS485CommThread::Pause(quint32 waitMs)
+{
+    // Only the wake-up is watched: bytes arriving meanwhile stay on the port.
+    const quint32 start = GetTickCount();
+    for (qint64 left = WaitLeft(start, qint64(waitMs) - 1); left > 0 && !isInterruptionRequested();
+         left = WaitLeft(start, qint64(waitMs) - 1))
+        LinkWakeUp().Wait(int(qMin<qint64>(left, std::numeric_limits<int>::max())));
+}
+
+void TRS485CommThread::ReadFrame(quint32 start, qint64 firstByteWait, bool skipStray, QByteArray &frame,
+                                 QByteArray &raw)
 {
     frame.clear();
     raw.clear();
-    if (!WaitForByte(quint32(firstByteWait)))
-        return;
+    QByteArray stray;
+    for (;;) {
+        if (!WaitForByte(start, firstByteWait)) {
+            AddLog(stray);
+            return;
+        }
+        const char byte = TakeByte();
+        if (byte == STX)
+            break;
+        stray.append(byte);
+        if (!skipStray) {
+            raw = stray;
+            return;
+        }
+        if (TickSince(start) > firstByteWait) {
+            AddLog(stray);
+            return;
+        }
+    }
+    AddLog(stray);
+    ReadRestOfFrame(frame, raw);
+}
+
+void TRS485CommThread::ReadRestOfFrame(QByteArray &frame, QByteArray &raw)
+{
+    frame = QByteArray(1, STX);
+    raw = frame;
     const quint32 firstByteTick = GetTickCount();
     for (;;) {
-        const char byte = FRS485Comm->ReadChar();
-        raw.append(byte);
-        if (frame.isEmpty() && byte != STX)
+        if (!WaitForByte(GetTickCount(), ByteGapWait) || TickSince(firstByteTick) > FrameReadTime)
             return;
+        const char byte = TakeByte();
+        raw.append(byte);
         frame.append(byte);
         if (frame.size() > MaxFrameBytes)
             return;
@@ -231,21 +287,27 @@ void TRS485CommThread::ReadFrame(int firstByteWait, quint32 totalTime, QByteArra
                 return;
             }
         }
-        if (IsBrokenFrame(frame) || !WaitForByte(ByteGapWait) || TickSince(firstByteTick) > totalTime)
+        if (IsBrokenFrame(frame))
             return;
     }
 }
 
-void TRS485CommThread::ProcessIncoming()
+void TRS485CommThread::ProcessIncoming(qint64 waitMs)
 {
     const quint32 readStart = GetTickCount();
+    if (!WaitForByte(readStart, waitMs, true))
+        return;
     QByteArray frame;
     QByteArray raw;
-    ReadFrame(IncomingFirstByteWait, FrameReadTime, frame, raw);
+    ReadFrame(readStart, waitMs, false, frame, raw);
     AddLog(raw, readStart);
+    HandleIncomingFrame(frame);
+}
+
+void TRS485CommThread::HandleIncomingFrame(const QByteArray &frame)
+{
     if (frame.isEmpty() || !VerifyFrame(frame))
         return;
-
     const quint8 code = quint8(frame[FrameCodeOffset]);
     if (code != DeviceAckCode && code != TraceCode)
         SendAndLog(AckFrame);
@@ -256,7 +318,7 @@ void TRS485CommThread::ProcessIncoming()
         return;
     }
     if (FWantDataReturnType == wdrNone || code != FWantDataReturnCode)
-        return;
+        return; // nothing waits for it: a late reply, dropped
     if (FWantDataReturnType == wdrCommand)
         SetCommandReturn(frame);
     else
@@ -264,19 +326,46 @@ void TRS485CommThread::ProcessIncoming()
     FWantDataReturnType = wdrNone;
 }
 
-bool TRS485CommThread::RequestBus()
+void TRS485CommThread::ReadWaitingInput()
+{
+    FRS485Comm->WaitForInput(0, -1, FInput);
+    while (!FInput.isEmpty())
+        ProcessIncoming(0);
+}
+
+bool TRS485CommThread::AwaitBusReady()
 {
     SendAndLog(QByteArray(1, BusRequestChar));
-    if (!WaitForByte(BusReadyWait))
-        return true;
-    const char answer = FRS485Comm->ReadChar();
-    AddLog(QByteArray(1, answer));
-    return answer != BusReadyChar;
+    const quint32 start = GetTickCount();
+    while (WaitForByte(start, BusReadyWait)) {
+        const char answer = TakeByte();
+        if (answer == STX) {
+            // A frame of the device's own, late or unasked: read it whole, so
+            // its bytes are not taken for answers.
+            QByteArray frame;
+            QByteArray raw;
+            ReadRestOfFrame(frame, raw);
+            AddLog(raw);
+            HandleIncomingFrame(frame);
+            continue;
+        }
+        AddLog(QByteArray(1, answer));
+        if (answer == BusReadyChar)
+            return true;
+        if (TickSince(start) > BusReadyWait)
+            break;
+    }
+    return false;
+}
+
+bool TRS485CommThread::RequestBus()
+{
+    return !AwaitBusReady();
 }
 
 bool TRS485CommThread::HasCommandToSend()
 {
-    if (FWantDataReturnType != wdrNone)
+    if (FWantDataReturnType != wdrNone || InLateReplyGrace())
         return false;
     QMutexLocker lock(&CacheLock);
     if (CommandCache.CacheState != ccsPlaced || CommandCache.TryCount >= MaxSendCount)
@@ -286,6 +375,7 @@ bool TRS485CommThread::HasCommandToSend()
 
 void TRS485CommThread::SendCachedCommand()
 {
+    ReadWaitingInput();
     if (RequestBus())
         return;
     QByteArray frame;
@@ -316,54 +406,105 @@ void TRS485CommThread::SendCachedCommand()
         FReadReturnCmdStartTime = GetTickCount();
     } else {
         QMutexLocker lock(&CacheLock);
-        if (CommandCache.CacheState == ccsSending)
+        if (CommandCache.CacheState == ccsSending) {
             CommandCache.CacheState = ccsReturn;
+            NotifyCommandCaller();
+        }
     }
     FLastLinkCheckTick = GetTickCount();
 }
 
-bool TRS485CommThread::WaitAck(int firstByteWait)
+bool TRS485CommThread::WaitAck(quint32 firstByteWait)
 {
-    QByteArray frame;
-    QByteArray raw;
-    ReadFrame(firstByteWait, FrameReadTime, frame, raw);
-    if (frame.isEmpty())
-        return false;
-    AddLog(raw);
-    return VerifyFrame(frame) && quint8(frame[FrameCodeOffset]) == DeviceAckCode &&
-           frame[FrameDataOffset] == '0';
+    const quint32 start = GetTickCount();
+    for (;;) {
+        QByteArray frame;
+        QByteArray raw;
+        ReadFrame(start, firstByteWait, true, frame, raw);
+        AddLog(raw);
+        if (frame.isEmpty() || !VerifyFrame(frame))
+            return false;
+        const quint8 code = quint8(frame[FrameCodeOffset]);
+        if (code == DeviceAckCode)
+            return frame[FrameDataOffset] == '0';
+        if (code != TraceCode)
+            return false; // consumed, neither acknowledged nor routed
+        // Trace frames keep coming while the device traces: capture them
+        // and go on waiting.
+        AddTraceItem(frame);
+    }
+}
+
+bool TRS485CommThread::InLateReplyGrace()
+{
+    if (FLateReplyGrace && TickSince(FLateReplyGraceStart) >= LateReplyGrace) {
+        FLateReplyGrace = false;
+        // A command waiting for the quiet time to end gets its whole time
+        // limit from now on, as does its caller.
+        QMutexLocker lock(&CacheLock);
+        if (CommandCache.CacheState == ccsPlaced) {
+            CommandCache.PlaceTick = GetTickCount();
+            NotifyCommandCaller();
+        }
+    }
+    return FLateReplyGrace;
+}
+
+void TRS485CommThread::StartLateReplyGrace()
+{
+    FLateReplyGrace = true;
+    FLateReplyGraceStart = GetTickCount();
 }
 
 void TRS485CommThread::CheckTimeOuts()
 {
+    const bool quiet = InLateReplyGrace();
     switch (FWantDataReturnType) {
-    case wdrCommand: {
-        QMutexLocker lock(&CacheLock);
-        if (TickSince(FReadReturnCmdStartTime) >= FCmdExecuteTimeOut ||
-            CommandCache.TryCount >= MaxSendCount) {
-            if (CommandCache.CacheState != ccsNone) {
-                CommandCache.CacheState = ccsTimeOut;
-                CommandCache.ResultStr.clear();
-            }
-            FWantDataReturnType = wdrNone;
-        }
-        break;
-    }
-    case wdrDevType:
+    case wdrCommand:
         if (TickSince(FReadReturnCmdStartTime) >= FCmdExecuteTimeOut)
+            EndCommandReplyWait();
+        break;
+    case wdrDevType:
+        if (TickSince(FReadReturnCmdStartTime) >= FCmdExecuteTimeOut) {
             FWantDataReturnType = wdrNone;
+            // The type is still unknown: ask again while the device is there.
+            FIsNewDeviceLink = FDeviceLinked.load();
+            StartLateReplyGrace();
+        }
         break;
     case wdrNone: {
         QMutexLocker lock(&CacheLock);
-        if (CommandCache.CacheState == ccsPlaced &&
+        if (CommandCache.CacheState == ccsPlaced && !quiet &&
             (CommandCache.TryCount >= MaxSendCount ||
              qint64(TickSince(CommandCache.PlaceTick)) > qint64(CommandCache.CommandTimeout))) {
             CommandCache.CacheState = ccsTimeOut;
             CommandCache.ResultStr.clear();
+            NotifyCommandCaller();
         }
         break;
     }
     }
+}
+
+void TRS485CommThread::EndCommandReplyWait()
+{
+    {
+        QMutexLocker lock(&CacheLock);
+        if (CommandCache.CacheState == ccsSending && CommandCache.Repeatable &&
+            CommandCache.TryCount < MaxSendCount) {
+            // Asked again once the quiet time is over.
+            CommandCache.CacheState = ccsPlaced;
+            CommandCache.SendTick = GetTickCount();
+            CommandCache.PlaceTick = CommandCache.SendTick;
+            NotifyCommandCaller();
+        } else if (CommandCache.CacheState != ccsNone) {
+            CommandCache.CacheState = ccsTimeOut;
+            CommandCache.ResultStr.clear();
+            NotifyCommandCaller();
+        }
+    }
+    FWantDataReturnType = wdrNone;
+    StartLateReplyGrace();
 }
 
 void TRS485CommThread::SetCommandReturn(const QByteArray &frame)
@@ -375,35 +516,44 @@ void TRS485CommThread::SetCommandReturn(const QByteArray &frame)
         return;
     CommandCache.CacheState = ccsReturn;
     CommandCache.ResultStr = frame;
+    NotifyCommandCaller();
 }
 
 void TRS485CommThread::CheckDeviceLink()
 {
-    if (FTracing || FWantDataReturnType != wdrNone || !FDetectDev ||
+    if (FTracing || FWantDataReturnType != wdrNone || !FDetectDev || InLateReplyGrace() ||
         TickSince(FLastLinkCheckTick) <= LinkCheckInterval)
         return;
     bool linked = false;
     for (int probe = 0; probe < LinkProbeCount && !linked; ++probe) {
         if (probe > 0)
-            msleep(LinkProbeSleep);
-        SendAndLog(QByteArray(1, BusRequestChar));
-        if (WaitForByte(BusReadyWait)) {
-            const char answer = FRS485Comm->ReadChar();
-            AddLog(QByteArray(1, answer));
-            linked = answer == BusReadyChar;
-        }
+            Pause(LinkProbeSleep);
+        linked = AwaitBusReady();
     }
-    FIsNewDeviceLink = linked && (!FDeviceLinked || FPortReopened);
+    const bool newLink = linked && (!FDeviceLinked || FPortReopened);
     FPortReopened = false;
-    if (FIsNewDeviceLink)
-        SetDeviceType(QString());
-    FDeviceLinked = linked;
+    if (newLink) {
+        FIsNewDeviceLink = true;
+        FTypeQuerySent = false;
+    } else if (!linked) {
+        FIsNewDeviceLink = false;
+    }
+    PublishDevice(linked, newLink ? QString() : FDeviceType, FDeviceParamVer);
     FLastLinkCheckTick = GetTickCount();
+}
+
+bool TRS485CommThread::TypeQueryDue() const
+{
+    return FIsNewDeviceLink && FDetectDev && FWantDataReturnType == wdrNone &&
+           (!FTypeQuerySent || TickSince(FTypeQueryTick) >= DevTypeAckFirstByteWait);
 }
 
 void TRS485CommThread::QueryDeviceType()
 {
+    ReadWaitingInput();
     SendAndLog(DevTypeQueryFrame);
+    FTypeQuerySent = true;
+    FTypeQueryTick = GetTickCount();
     if (WaitAck(DevTypeAckFirstByteWait)) {
         FWantDataReturnType = wdrDevType;
         FWantDataReturnCode = quint8(DevTypeQueryFrame[FrameCodeOffset]);
@@ -417,10 +567,11 @@ void TRS485CommThread::QueryDeviceType()
 void TRS485CommThread::SetDeviceTypeReturn(const QByteArray &frame)
 {
     std::shared_ptr<TDeviceCmd_37_R> reply = ReplyOfClass<TDeviceCmd_37_R>(CreateReplyCommand(frame));
-    if (!reply)
+    if (!reply) {
+        FIsNewDeviceLink = FDeviceLinked.load(); // asked again
         return;
-    SetDeviceType(reply->Modal());
-    FDeviceParamVer = reply->ParamVer();
+    }
+    PublishDevice(FDeviceLinked, reply->Modal(), reply->ParamVer());
     emit NewDevice(std::move(reply));
 }
 
@@ -428,11 +579,8 @@ void TRS485CommThread::AddTraceItem(const QByteArray &frame)
 {
     if (!FTracing)
         return;
-    std::unique_ptr<TDeviceCmd_91_R> item = ReplyOfClass<TDeviceCmd_91_R>(CreateReplyCommand(frame));
-    if (!item)
-        return;
-    QMutexLocker lock(&TraceLock);
-    TraceList.push_back(std::move(item));
+    if (std::unique_ptr<TDeviceCmd_91_R> item = ReplyOfClass<TDeviceCmd_91_R>(CreateReplyCommand(frame)))
+        AppendTraceItem(std::move(item));
 }
 
 void TRS485CommThread::SendAndLog(const QByteArray &bytes)
@@ -445,7 +593,5 @@ void TRS485CommThread::AddLog(const QByteArray &bytes, quint32 tick)
 {
     if (!FWriteLog || bytes.isEmpty())
         return;
-    const QString line = TrafficLogLine(bytes, tick != 0 ? tick : GetTickCount());
-    QMutexLocker lock(&LogLock);
-    TrafficLog.append(line);
+    AppendTrafficLog(TrafficLogLine(bytes, tick != 0 ? tick : GetTickCount()));
 }

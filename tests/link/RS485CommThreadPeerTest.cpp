@@ -2,6 +2,7 @@
 // byte for byte: the reading of incoming frames, and the waits of a command
 // exchange under a clock that moves only when the test advances it.
 
+#include "DeviceCmdAccessUnit.h"
 #include "DeviceCmdParamUnit.h"
 #include "PtyPair.h"
 #include "RS485CommThreadUnit.h"
@@ -59,10 +60,8 @@ public:
     }
     ~TSteppedLinkRig()
     {
-        FThread.requestInterruption();
-        // The clock moves on until every wait of the thread and the command has ended.
-        while (!FThread.wait(10))
-            FClock.Advance(1000);
+        FThread.Stop();
+        // The clock moves on until the command's wait has ended.
         while (FCommand.joinable() && !FCommandDone) {
             FClock.Advance(1000);
             QThread::msleep(10);
@@ -76,8 +75,9 @@ public:
     void Write(const QByteArray &bytes) const { FPty.Write(bytes); }
     QByteArray Read(qsizetype count) const { return FPty.Read(count, ActTimeout); }
 
-    // Starts the thread and answers its first presence probe.
-    bool Link()
+    // Starts the thread and answers its first presence probe. Unless
+    // keepDetecting, detection stops there.
+    bool Link(bool keepDetecting = false)
     {
         if (!FPty.IsValid())
             return false;
@@ -86,10 +86,12 @@ public:
             return false;
         if (!Nudge() || Read(1) != QByteArray(1, BusRequestChar))
             return false;
-        FThread.SetDetectDev(false);
+        FThread.SetDetectDev(keepDetecting);
         Write(QByteArray(1, BusReadyChar));
         return QTest::qWaitFor([this] { return FThread.DeviceLinked(); }, ActTimeout);
     }
+
+    TRS485CommThread &Thread() { return FThread; }
 
     // Writes a byte that starts no frame and waits until the thread has read
     // and logged it, as a pass begins: every earlier pass has ended by then.
@@ -143,10 +145,16 @@ public:
         return next + Read(PackCommandFrame(*FCmd).size() - 1);
     }
     // Acknowledges the frame sent and waits until the thread has taken it.
-    bool Acknowledge()
+    bool Acknowledge(const QByteArray &strayBefore = QByteArray())
     {
-        Write(DeviceFrame(DeviceAckCode, "0"));
+        Write(strayBefore + DeviceFrame(DeviceAckCode, "0"));
         return Nudge();
+    }
+    // Sends a reply frame and returns what the thread answered.
+    QByteArray Reply(const QByteArray &frame)
+    {
+        Write(frame);
+        return Read(AckFrame.size());
     }
     // The acknowledgement of the frame sent never comes: the clock runs past
     // its wait. Should the thread begin that wait only after the clock has
@@ -199,6 +207,25 @@ std::unique_ptr<TBaseDeviceCmd> ProjectNameQuery(int timeOutLen)
     return cmd;
 }
 
+// A command that changes the device (clear its cards) and wants its reply, packed.
+std::unique_ptr<TBaseDeviceCmd> ClearCardsCommand(int timeOutLen)
+{
+    auto cmd = std::make_unique<TDeviceCmd_C2_S>();
+    cmd->SetWantReturnData(true);
+    cmd->SetTimeOutLen(timeOutLen);
+    cmd->DoPacking();
+    return cmd;
+}
+
+const QByteArray TowerA = DeviceFrame(0x36, "00Tower A");
+const QByteArray TowerB = DeviceFrame(0x36, "00Tower B");
+
+QString ProjectName(const TCmdExecuteResult &result)
+{
+    const auto *reply = dynamic_cast<const TDeviceCmd_36_R *>(result.ReturnCmd.get());
+    return reply ? reply->ProjectName() : QString();
+}
+
 } // namespace
 
 class RS485CommThreadPeerTest : public QObject
@@ -213,6 +240,10 @@ private slots:
     void replyWaitAfterAcknowledgement();
     void resendsAfterMissingAcknowledgements_data();
     void resendsAfterMissingAcknowledgements();
+    void strayBytesBeforeAcknowledgementAndReply();
+    void acknowledgedWriteIsNeverRepeated();
+    void lostTypeReplyIsAskedAgain();
+    void lateFrameDuringPresenceProbe();
 };
 
 void RS485CommThreadPeerTest::incomingFramesAreAcknowledgedOrDropped_data()
@@ -282,6 +313,9 @@ void RS485CommThreadPeerTest::replyWaitAfterAcknowledgement_data()
     QTest::newRow("other code ignored: wait over at 300 ms") << 300 << true << 300 << false;
 }
 
+// A reply after its wait is acknowledged and dropped as late: the link keeps
+// quiet for the grace time, then asks the read query again, and only the
+// answer to that second send is taken.
 void RS485CommThreadPeerTest::replyWaitAfterAcknowledgement()
 {
     QFETCH(int, timeOutLen);
@@ -293,34 +327,36 @@ void RS485CommThreadPeerTest::replyWaitAfterAcknowledgement()
     std::unique_ptr<TBaseDeviceCmd> cmd = ProjectNameQuery(timeOutLen);
     const QByteArray frame = PackCommandFrame(*cmd);
     QVERIFY(rig.Place(std::move(cmd)));
-    QVERIFY(rig.Nudge()); // the next pass sends it
+    QVERIFY(rig.Nudge());
     QCOMPARE(rig.GrantBus().toHex(' '), frame.toHex(' '));
     QVERIFY(rig.Acknowledge());
 
-    if (otherCodeFirst) {
-        rig.Write(DeviceFrame(0x37, "0OTHER64   "));
-        QCOMPARE(rig.Read(AckFrame.size()).toHex(' '), AckFrame.toHex(' '));
-    }
+    if (otherCodeFirst)
+        QCOMPARE(rig.Reply(DeviceFrame(0x37, "0OTHER64   ")).toHex(' '), AckFrame.toHex(' '));
     // The reply is read in a pass after one that has checked the wait at the new time.
     QVERIFY(rig.Advance(quint32(replyAfter)));
-    rig.Write(DeviceFrame(0x36, "00Tower A"));
-    QCOMPARE(rig.Read(AckFrame.size()).toHex(' '), AckFrame.toHex(' ')); // acknowledged in any case
-    QVERIFY(rig.WaitDone());
+    QCOMPARE(rig.Reply(TowerA).toHex(' '), AckFrame.toHex(' ')); // acknowledged in any case
 
-    const TCmdExecuteResult &result = rig.Result();
-    QCOMPARE(result.ExecuteSucc, replyTaken);
-    QCOMPARE(result.ExecuteTimeOut, !replyTaken);
-    const auto *reply = dynamic_cast<const TDeviceCmd_36_R *>(result.ReturnCmd.get());
-    QCOMPARE(reply != nullptr, replyTaken);
-    if (reply)
-        QCOMPARE(reply->ProjectName(), QStringLiteral("Tower A"));
+    if (!replyTaken) {
+        const qsizetype mark = rig.LogMark();
+        QVERIFY(rig.Advance(LateReplyGrace - 1));
+        QVERIFY(rig.Nudge());
+        QVERIFY(!rig.LoggedSince(QByteArray(1, BusRequestChar), mark));
+        QVERIFY(rig.Advance(1));
+        QCOMPARE(rig.GrantBus().toHex(' '), frame.toHex(' '));
+        QVERIFY(rig.Acknowledge());
+        QCOMPARE(rig.Reply(TowerB).toHex(' '), AckFrame.toHex(' '));
+    }
+    QVERIFY(rig.WaitDone());
+    QVERIFY(rig.Result().ExecuteSucc);
+    QCOMPARE(ProjectName(rig.Result()), replyTaken ? QStringLiteral("Tower A") : QStringLiteral("Tower B"));
 }
 
 void RS485CommThreadPeerTest::resendsAfterMissingAcknowledgements_data()
 {
     QTest::addColumn<bool>("thirdAcknowledged");
     QTest::newRow("third acknowledgement missing too") << false;
-    QTest::newRow("acknowledged only at the third send") << true;
+    QTest::newRow("acknowledged only at the third send: its reply is taken") << true;
 }
 
 void RS485CommThreadPeerTest::resendsAfterMissingAcknowledgements()
@@ -332,7 +368,7 @@ void RS485CommThreadPeerTest::resendsAfterMissingAcknowledgements()
     std::unique_ptr<TBaseDeviceCmd> cmd = ProjectNameQuery(5000);
     const QByteArray frame = PackCommandFrame(*cmd);
     QVERIFY(rig.Place(std::move(cmd)));
-    QVERIFY(rig.Nudge()); // the next pass sends it
+    QVERIFY(rig.Nudge());
 
     for (int send = 1; send <= MaxSendCount; ++send) {
         if (send > 1) {
@@ -349,11 +385,110 @@ void RS485CommThreadPeerTest::resendsAfterMissingAcknowledgements()
         else
             QVERIFY(rig.MissAcknowledgement());
     }
+    if (thirdAcknowledged)
+        QCOMPARE(rig.Reply(TowerA).toHex(' '), AckFrame.toHex(' '));
     // The clock stands still: the command ends on its third send, not on its time limit.
     QVERIFY(rig.WaitDone());
+    QCOMPARE(rig.Result().ExecuteSucc, thirdAcknowledged);
+    QCOMPARE(rig.Result().ExecuteTimeOut, !thirdAcknowledged);
+    QCOMPARE(ProjectName(rig.Result()), thirdAcknowledged ? QStringLiteral("Tower A") : QString());
+}
+
+// Line noise before the device's frames is logged and skipped within each
+// wait: the command goes out once and takes its reply.
+void RS485CommThreadPeerTest::strayBytesBeforeAcknowledgementAndReply()
+{
+    TSteppedLinkRig rig;
+    QVERIFY(rig.Link());
+    std::unique_ptr<TBaseDeviceCmd> cmd = ProjectNameQuery(2000);
+    const QByteArray frame = PackCommandFrame(*cmd);
+    QVERIFY(rig.Place(std::move(cmd)));
+    QVERIFY(rig.Nudge());
+    QCOMPARE(rig.GrantBus().toHex(' '), frame.toHex(' '));
+    const qsizetype mark = rig.LogMark();
+    QVERIFY(rig.Acknowledge(QByteArray::fromHex("55AA03")));
+    QCOMPARE(rig.Reply(QByteArray::fromHex("FF") + TowerA).toHex(' '), AckFrame.toHex(' '));
+    QVERIFY(rig.WaitDone());
+    QVERIFY(rig.Result().ExecuteSucc);
+    QCOMPARE(ProjectName(rig.Result()), QStringLiteral("Tower A"));
+    QVERIFY(rig.LoggedSince(QByteArray::fromHex("55AA03"), mark));
+    QVERIFY(!rig.LoggedSince(frame, mark)); // sent once
+}
+
+// A command that changes the device is not sent again once acknowledged,
+// also when its reply never comes.
+void RS485CommThreadPeerTest::acknowledgedWriteIsNeverRepeated()
+{
+    TSteppedLinkRig rig;
+    QVERIFY(rig.Link());
+    std::unique_ptr<TBaseDeviceCmd> cmd = ClearCardsCommand(300);
+    const QByteArray frame = PackCommandFrame(*cmd);
+    QVERIFY(rig.Place(std::move(cmd)));
+    QVERIFY(rig.Nudge());
+    QCOMPARE(rig.GrantBus().toHex(' '), frame.toHex(' '));
+    QVERIFY(rig.Acknowledge());
+    QVERIFY(rig.Advance(300));
+    QVERIFY(rig.WaitDone());
     QVERIFY(rig.Result().ExecuteTimeOut);
-    QVERIFY(!rig.Result().ExecuteSucc);
-    QVERIFY(!rig.Result().ReturnCmd);
+
+    const qsizetype mark = rig.LogMark();
+    QVERIFY(rig.Advance(LateReplyGrace + ResendInterval));
+    QVERIFY(rig.Nudge());
+    QVERIFY(!rig.LoggedSince(frame, mark));
+    QVERIFY(!rig.LoggedSince(QByteArray(1, BusRequestChar), mark));
+}
+
+// The type query is acknowledged but its reply is lost: once the wait and
+// the quiet time are over the station is asked again, and identified once.
+void RS485CommThreadPeerTest::lostTypeReplyIsAskedAgain()
+{
+    TSteppedLinkRig rig;
+    QStringList models;
+    QObject receiver;
+    QObject::connect(&rig.Thread(), &TRS485CommThread::NewDevice, &receiver,
+                     [&models](std::shared_ptr<TDeviceCmd_37_R> reply) { models.append(reply->Modal()); });
+    QVERIFY(rig.Link(true));
+    QCOMPARE(rig.Read(DevTypeQueryFrame.size()).toHex(' '), DevTypeQueryFrame.toHex(' '));
+    QVERIFY(rig.Acknowledge());
+
+    QVERIFY(rig.Advance(DefaultReplyTimeout)); // the reply wait is over
+    const qsizetype mark = rig.LogMark();
+    QVERIFY(rig.Advance(LateReplyGrace - 1));
+    QVERIFY(rig.Nudge());
+    QVERIFY(!rig.LoggedSince(DevTypeQueryFrame, mark));
+    QVERIFY(rig.Advance(1));
+    QCOMPARE(rig.Read(DevTypeQueryFrame.size()).toHex(' '), DevTypeQueryFrame.toHex(' '));
+    QVERIFY(rig.Acknowledge());
+    QCOMPARE(rig.Reply(DeviceFrame(0x37, "1ZAN64S    ")).toHex(' '), AckFrame.toHex(' '));
+    QTRY_COMPARE(models, QStringList{QStringLiteral("ZAN64S")});
+    QCOMPARE(rig.Thread().DeviceType(), QStringLiteral("ZAN64S"));
+    QCOMPARE(rig.Thread().DeviceParamVer(), '1');
+}
+
+// A frame that arrives where a probe waits for its answer is read whole and
+// acknowledged: the station stays linked and identified.
+void RS485CommThreadPeerTest::lateFrameDuringPresenceProbe()
+{
+    TSteppedLinkRig rig;
+    int notices = 0;
+    QObject receiver;
+    QObject::connect(&rig.Thread(), &TRS485CommThread::NewDevice, &receiver,
+                     [&notices](std::shared_ptr<TDeviceCmd_37_R>) { ++notices; });
+    QVERIFY(rig.Link(true));
+    QCOMPARE(rig.Read(DevTypeQueryFrame.size()).toHex(' '), DevTypeQueryFrame.toHex(' '));
+    QVERIFY(rig.Acknowledge());
+    QCOMPARE(rig.Reply(DeviceFrame(0x37, "1ZAN64S    ")).toHex(' '), AckFrame.toHex(' '));
+    QTRY_COMPARE(notices, 1);
+
+    QVERIFY(rig.Advance(LinkCheckInterval + 1)); // the next presence check is due
+    QCOMPARE(rig.Read(1), QByteArray(1, BusRequestChar));
+    rig.Write(TowerA + QByteArray(1, BusReadyChar));
+    QCOMPARE(rig.Read(AckFrame.size()).toHex(' '), AckFrame.toHex(' '));
+    QVERIFY(rig.Nudge()); // the check is over
+    QVERIFY(rig.Thread().DeviceLinked());
+    QCOMPARE(rig.Thread().DeviceType(), QStringLiteral("ZAN64S"));
+    QCoreApplication::processEvents();
+    QCOMPARE(notices, 1);
 }
 
 QTEST_GUILESS_MAIN(RS485CommThreadPeerTest)

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace
@@ -79,13 +80,17 @@ TDeviceOps TDefDeviceWorkFrame::Ops() const
 
 void TDefDeviceWorkFrame::RunAction(const std::function<void()> &body)
 {
-    // While an operation repaints between its steps, only queued notices (a
-    // newly linked device) can reach the frame; they wait for no second run.
+    // While an operation repaints between its steps or waits for the device,
+    // only queued calls (a newly linked device) can reach the frame; they get
+    // no second run.
     if (FActionRunning)
         return;
     FActionRunning = true;
+    const auto ended = qScopeGuard([this] {
+        FActionRunning = false;
+        emit ActionEnded();
+    });
     RunUserAction(*FUi, body);
-    FActionRunning = false;
 }
 
 void TDefDeviceWorkFrame::DownloadToDevice(const std::function<void(const TDeviceOps &)> &download)

@@ -50,6 +50,9 @@ public:
     void Save();
     void SaveAs();
     bool DataChanged() const { return FDataChanged; }
+    // A device action (Upload, a download, the new-device read) runs; events
+    // handled meanwhile (between its steps, during an exchange) see it.
+    bool ActionRunning() const { return FActionRunning; }
     void ApplyLanguage() override;
 
     // Services of the pages.
@@ -89,6 +92,10 @@ public:
     void Btn_DownloadTagsClick();
     void Btn_ClearTagsClick();
 
+signals:
+    // A device action has ended, whichever way (emitted on the GUI thread).
+    void ActionEnded();
+
 private:
     // The frame's own user interface: boxes and prompts go to the window's
     // interface, progress and tip text to the frame's bar.
@@ -110,7 +117,8 @@ private:
     void SetTitle(const QString &documentName);
     void WorkPageChange(int index);
     // Runs the body of one device action through the boundary of
-    // UserInterfaceUnit; does nothing while another device action runs.
+    // UserInterfaceUnit and emits ActionEnded after it; does nothing while
+    // another device action runs.
     void RunAction(const std::function<void()> &body);
     // Within an action: when a valid device is linked, runs the download behind
     // the busy cursor and then tells the user it succeeded; else does nothing.

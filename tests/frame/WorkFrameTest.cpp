@@ -1,9 +1,11 @@
 // The work frame offscreen: its pages and controls, the device information,
-// the restores, files and titles, the captions, and Upload, the downloads and
-// the tags against the simulated door station. Controls are found by their
-// component names; boxes are answered by the recording user interface.
+// the restores, files and titles, the captions, the input held back during a
+// progress step or an exchange, and Upload, the downloads and the tags against
+// the simulated door station. Controls are found by their component names;
+// boxes are answered by the recording user interface.
 
 #include "ChangedStation.h"
+#include "CommandWaiterUnit.h"
 #include "CusLabelUnit.h"
 #include "DeviceDataUnit.h"
 #include "LanguageStringsUnit.h"
@@ -12,10 +14,12 @@
 #include "SimLinkRig.h"
 #include "ZAN64ConfigFrameUnit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,6 +27,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace
 {
@@ -31,6 +36,19 @@ TDeviceLinkState NoDevice()
 {
     return {[] { return false; }, [] { return '0'; }};
 }
+
+// The window program's waiter, installed for this thread while it lives.
+class TInstalledWaiter
+{
+public:
+    TInstalledWaiter() { SetCommandWaiter(&FWaiter); }
+    ~TInstalledWaiter() { SetCommandWaiter(nullptr); }
+    TInstalledWaiter(const TInstalledWaiter &) = delete;
+    TInstalledWaiter &operator=(const TInstalledWaiter &) = delete;
+
+private:
+    TGuiCommandWaiter FWaiter;
+};
 
 } // namespace
 
@@ -61,6 +79,8 @@ private slots:
     void ClearTagsEmptiesEditsAndRecord();
     void LanguageSwitchKeepsSelections();
     void StepProgressDiscardsInput();
+    void BoxOpenedWhileInputIsHeldBackTakesInput_data();
+    void BoxOpenedWhileInputIsHeldBackTakesInput();
 
     void UploadFillsEveryPage();
     void UploadStopsAtFailedAdvancedRead();
@@ -527,6 +547,77 @@ void TWorkFrameTest::StepProgressDiscardsInput()
     postClick();
     QCoreApplication::processEvents();
     QCOMPARE(clicks, 1);
+}
+
+void TWorkFrameTest::BoxOpenedWhileInputIsHeldBackTakesInput_data()
+{
+    QTest::addColumn<bool>("duringExchange");
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("progress step, Return pressed") << false << true;
+    QTest::newRow("exchange, OK clicked") << true << false;
+}
+
+// A box that a queued call opens while input is held back (an error box in the
+// middle of an Upload) takes its own input: the user closes it and the step or
+// the exchange goes on.
+void TWorkFrameTest::BoxOpenedWhileInputIsHeldBackTakesInput()
+{
+    QFETCH(bool, duringExchange);
+    QFETCH(bool, byKey);
+    TSimLinkRig rig;
+    QVERIFY(rig.WaitLinked());
+    const TInstalledWaiter waiter;
+    TRecordingUserInterface ui;
+    auto frame = CreateForm<TDefDeviceWorkFrame>(ui, rig.LinkState());
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+
+    int answer = -1;
+    QMetaObject::invokeMethod(
+        frame.get(),
+        [&] {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral("Invalid device"),
+                            QMessageBox::Ok, frame.get());
+            box.setDefaultButton(QMessageBox::Ok);
+            answer = box.exec();
+        },
+        Qt::QueuedConnection);
+    // The user answers the box once it is up. Should the box take no input,
+    // it is hidden unanswered after a while, so the test fails, not hangs.
+    QTimer user;
+    user.setInterval(20);
+    connect(&user, &QTimer::timeout, this, [byKey] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (byKey)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    user.start();
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, this, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->hide();
+    });
+    giveUp.start(20000);
+
+    if (duringExchange) {
+        TSimFaults faults;
+        faults.ReplyDelayMs = 500;
+        rig.Sim().SetFaults(faults);
+        TDeviceCmd_31_S query;
+        query.SetWantReturnData(true);
+        query.DoPacking();
+        TCmdExecuteResult result;
+        ExecuteCommand(query, result);
+        QVERIFY(result.ExecuteSucc);
+    } else {
+        frame->StepProgress(1);
+    }
+    QCOMPARE(answer, int(QMessageBox::Ok));
 }
 
 void TWorkFrameTest::UploadFillsEveryPage()

@@ -2,6 +2,7 @@
 
 #include "BaseFormUnit.h"
 #include "CommSettingFormUnit.h"
+#include "CommandWaiterUnit.h"
 #include "ConfigFileUnit.h"
 #include "DeviceLinkStateUnit.h"
 #include "LanguageStringsUnit.h"
@@ -19,11 +20,12 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace
 {
@@ -31,10 +33,9 @@ namespace
 // The fixed client area below the menu bar.
 constexpr QSize ClientSize(926, 608);
 
-// How long StopCommThread gives the link thread to leave its loop.
-constexpr int StopGraceMs = 500;
-constexpr int StopPollMs = 100;
-constexpr int StopPollLimitMs = 500;
+// The waiter a main window has installed: a window going while another one
+// is up (tests make them one after another) leaves the other's waiter alone.
+const TCommandWaiter *InstalledWaiter = nullptr;
 
 const QString HelpFileName = QStringLiteral("QPConfig_ZAN64.pdf");
 
@@ -69,9 +70,11 @@ QAction *NewMenuItem(QMenu *menu, const char *name)
 TMainForm::TMainForm(TUserInterface &ui, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      FUi(ui)
+      FUi(ui), FCommandWaiter(std::make_unique<TGuiCommandWaiter>())
 {
     setObjectName(QStringLiteral("MainForm"));
+    SetCommandWaiter(FCommandWaiter.get());
+    InstalledWaiter = FCommandWaiter.get();
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
@@ -87,6 +90,8 @@ TMainForm::TMainForm(TUserInterface &ui, QWidget *parent)
     FDefDeviceWorkFrame = CreateForm<TDefDeviceWorkFrame>(FUi, linkState, FBKPanel);
     FDefDeviceWorkFrame->setObjectName(QStringLiteral("DefDeviceWorkFrame"));
     layout->addWidget(FDefDeviceWorkFrame.get());
+    connect(FDefDeviceWorkFrame.get(), &TDefDeviceWorkFrame::ActionEnded, this,
+            &TMainForm::HandleKeptNewDevice, Qt::QueuedConnection);
     FDefDeviceWorkFrame->NewDevice();
     FDefDeviceWorkFrame->show();
 
@@ -104,6 +109,10 @@ TMainForm::~TMainForm()
 {
     FRS485MonTimer->stop();
     StopCommThread();
+    if (InstalledWaiter == FCommandWaiter.get()) {
+        SetCommandWaiter(nullptr);
+        InstalledWaiter = nullptr;
+    }
 }
 
 void TMainForm::BuildMenus()
@@ -397,10 +406,23 @@ void TMainForm::CheckLanguageItem(const QString &code)
 
 void TMainForm::NewDeviceLinked(std::shared_ptr<TDeviceCmd_37_R> reply)
 {
+    // During a device action its own reads must not be broken into by a second
+    // one, nor by a box that the action's discarded input could never close.
+    if (FDefDeviceWorkFrame->ActionRunning()) {
+        FKeptNewDevice = std::move(reply);
+        return;
+    }
     if (IsValidDeviceModel(reply->Modal()))
         FDefDeviceWorkFrame->CheckNewDevice();
     else
         FUi.ShowError(Texts::APP_InvalidDeviceLink);
+}
+
+void TMainForm::HandleKeptNewDevice()
+{
+    // Queued after the action's end, so the action's own boxes come first.
+    if (std::shared_ptr<TDeviceCmd_37_R> reply = std::exchange(FKeptNewDevice, nullptr))
+        NewDeviceLinked(std::move(reply));
 }
 
 void TMainForm::StartCommThread()
@@ -419,11 +441,7 @@ void TMainForm::StopCommThread()
 {
     if (!F485CommThread)
         return;
-    F485CommThread->requestInterruption();
-    QThread::msleep(StopGraceMs);
-    for (int waited = 0; waited < StopPollLimitMs && F485CommThread->IsRunning(); waited += StopPollMs)
-        QThread::msleep(StopPollMs);
-    F485CommThread->wait();
+    F485CommThread->Stop();
     F485CommThread.reset();
 }
 

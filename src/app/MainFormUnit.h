@@ -21,6 +21,7 @@ class QTimer;
 class QToolBar;
 class TDefDeviceWorkFrame;
 class TDeviceCmd_37_R;
+class TGuiCommandWaiter;
 class TRS485CommThread;
 class TStatusPanel;
 
@@ -54,6 +55,8 @@ public:
     void MM_Help_ViewLogClick();
     void ChangeLanguage(const QString &code);
     // The new-device notification of the link thread, with its type reply.
+    // One that arrives while a device action of the work frame runs is kept
+    // and handled once the action has ended; of several, the latest.
     void NewDeviceLinked(std::shared_ptr<TDeviceCmd_37_R> reply);
 
     void StartCommThread();
@@ -85,6 +88,9 @@ private:
     void SaveConfig();
     void CheckLanguageItem(const QString &code);
 
+    // Handles the new-device notification kept during a device action.
+    void HandleKeptNewDevice();
+
     void RS485MonTimerTimer();
     void ComUnlinkTimerTimer();
     void DevUnlinkTimerTimer();
@@ -95,7 +101,10 @@ private:
     bool RunAction(const std::function<void()> &body);
 
     TUserInterface &FUi;
+    // Keeps the window painting while ExecuteCommand waits for the device.
+    std::unique_ptr<TGuiCommandWaiter> FCommandWaiter;
     std::unique_ptr<TRS485CommThread> F485CommThread;
+    std::shared_ptr<TDeviceCmd_37_R> FKeptNewDevice;
     std::unique_ptr<TDefDeviceWorkFrame> FDefDeviceWorkFrame;
     bool FShown = false;
     // The port "Config.xml" keeps while demo mode runs on another one.

@@ -1,7 +1,9 @@
 // The main window against the simulated door station over a pseudo-terminal:
-// the status panels follow the link, a wrong model is refused, the language
-// menu re-applies captions, the COM dialog restarts the link, the log viewer
-// empties the traffic log and closing asks about unsaved data.
+// the status panels follow the link, a wrong model is refused, a new-device
+// notice waits for a running device action, the window paints while it waits
+// for the station, the language menu re-applies captions, the COM dialog
+// restarts the link, the log viewer empties the traffic log and closing asks
+// about unsaved data.
 
 #include "../support/RecordingUserInterface.h"
 
@@ -32,12 +34,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -85,6 +90,26 @@ private:
     QStringList FTexts;
 };
 
+// Counts its paints.
+class TPaintCounter : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int Paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++Paints; }
+};
+
+// The device-type reply of a station of the given model.
+std::shared_ptr<TDeviceCmd_37_R> TypeReply(const QByteArray &model)
+{
+    auto reply = std::make_shared<TDeviceCmd_37_R>();
+    reply->SetCmdData("1" + model.leftJustified(10, ' '));
+    reply->DoParse();
+    return reply;
+}
+
 void WriteFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -124,6 +149,10 @@ private slots:
     void wrongModelGivesErrorBox();
     void newDeviceOfAnotherModelIsRefused_data();
     void newDeviceOfAnotherModelIsRefused();
+    void newDeviceDuringActionWaitsForItsEnd_data();
+    void newDeviceDuringActionWaitsForItsEnd();
+    void windowPaintsButTakesNoInputWhileWaiting_data();
+    void windowPaintsButTakesNoInputWhileWaiting();
     void languageSwitchReappliesCaptions();
     void languageItemsFollowCaptionsAndFiles_data();
     void languageItemsFollowCaptionsAndFiles();
@@ -246,7 +275,8 @@ void TMainFormTest::wrongModelGivesErrorBox()
     QCOMPARE(FUi.Errors().constFirst(), QStringLiteral("Invalid device model,Please connect valid device"));
     QVERIFY(!FForm->DeviceLinked());
     QCOMPARE(FForm->ParamVer(), FStation->State().Identity.ParamVer);
-    QCOMPARE(Panel(0)->Icon(), siPortOpen);
+    // The link may refuse the station before the panels' first refresh.
+    QTRY_COMPARE(Panel(0)->Icon(), siPortOpen);
     QVERIFY(Timer("DevUnlinkTimer")->isActive());
 }
 
@@ -268,14 +298,143 @@ void TMainFormTest::newDeviceOfAnotherModelIsRefused()
     QFETCH(QByteArray, model);
     QFETCH(bool, accepted);
     FForm = std::make_unique<TMainForm>(FUi);
-    auto reply = std::make_shared<TDeviceCmd_37_R>();
-    reply->SetCmdData("1" + model.leftJustified(10, ' '));
-    reply->DoParse();
+    const auto reply = TypeReply(model);
     QCOMPARE(IsValidDeviceModel(reply->Modal()), accepted);
     QCOMPARE(FForm->ParamVer(), '0'); // no link
     FForm->NewDeviceLinked(reply);
     // Without a link the accepted device's identity read fails with its own box.
     QCOMPARE(FUi.Errors().contains(Texts::APP_InvalidDeviceLink), !accepted);
+}
+
+void TMainFormTest::newDeviceDuringActionWaitsForItsEnd_data()
+{
+    QTest::addColumn<QByteArrayList>("models"); // of the notices, in arrival order
+    QTest::addColumn<bool>("uploadFails");
+    QTest::addColumn<QStringList>("errors"); // every box, the action's own first
+    QTest::addColumn<int>("identityReads");  // after the action
+    QTest::newRow("foreign model") << QByteArrayList{"QX100"} << false
+                                   << QStringList{Texts::APP_InvalidDeviceLink} << 0;
+    QTest::newRow("two notices, a door station last")
+        << QByteArrayList{"QX100", "ZAN64S"} << false << QStringList{} << 1;
+    QTest::newRow("upload abandoned, foreign model last")
+        << QByteArrayList{"ZAN64S", "QX100"} << true
+        << QStringList{Texts::APP_UploadFail, Texts::APP_InvalidDeviceLink} << 0;
+}
+
+// A notice that comes while an Upload runs neither opens a box nor starts a
+// second device read in its middle: the latest one is handled once the Upload
+// has ended, also when it ended in failure.
+void TMainFormTest::newDeviceDuringActionWaitsForItsEnd()
+{
+    QFETCH(QByteArrayList, models);
+    QFETCH(bool, uploadFails);
+    QFETCH(QStringList, errors);
+    QFETCH(int, identityReads);
+    StartMainForm();
+    QTRY_VERIFY_WITH_TIMEOUT(PanelsSteady(), LinkWaitMs);
+    const auto readsOfIdentity = [this] {
+        const QList<TSimReceivedFrame> frames = FStation->ReceivedFrames();
+        return std::count_if(frames.begin(), frames.end(),
+                             [](const TSimReceivedFrame &frame) { return frame.Code == 0x31; });
+    };
+
+    // The notices arrive once the language list is in; a failing Upload then
+    // finds its commands refused.
+    bool sent = false;
+    QObject hook;
+    connect(FForm->findChild<QComboBox *>(QStringLiteral("CB_Language"))->model(),
+            &QAbstractItemModel::rowsInserted, &hook, [&] {
+                if (std::exchange(sent, true))
+                    return;
+                QVERIFY(FForm->DefDeviceWorkFrame()->ActionRunning());
+                for (const QByteArray &model : std::as_const(models))
+                    FForm->NewDeviceLinked(TypeReply(model));
+                if (uploadFails) {
+                    TSimFaults faults;
+                    faults.RefuseAck.Count = 1000;
+                    FStation->SetFaults(faults);
+                }
+            });
+    FForm->DefDeviceWorkFrame()->Btn_UploadClick();
+    QVERIFY(sent);
+    QCOMPARE(FUi.Errors(), uploadFails ? QStringList{Texts::APP_UploadFail} : QStringList{});
+    QCOMPARE(FUi.Infos(), uploadFails ? QStringList{} : QStringList{Texts::APP_UploadSucc});
+    FStation->SetFaults(TSimFaults());
+    const auto readsAfterAction = readsOfIdentity();
+
+    QTRY_COMPARE_WITH_TIMEOUT(FUi.Errors(), errors, LinkWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(readsOfIdentity(), readsAfterAction + identityReads, LinkWaitMs);
+    // Handled once: nothing more follows.
+    QTest::qWait(300);
+    QCOMPARE(FUi.Errors(), errors);
+    QCOMPARE(readsOfIdentity(), readsAfterAction + identityReads);
+}
+
+void TMainFormTest::windowPaintsButTakesNoInputWhileWaiting_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("key press") << true;
+    QTest::newRow("mouse click") << false;
+}
+
+// While an exchange waits for a slow station the window goes on painting, and
+// what the user types or clicks meanwhile is dropped, not run afterwards.
+void TMainFormTest::windowPaintsButTakesNoInputWhileWaiting()
+{
+    QFETCH(bool, byKey);
+    StartMainForm();
+    QTRY_VERIFY_WITH_TIMEOUT(PanelsSteady(), LinkWaitMs);
+    auto *counter = new TPaintCounter(FForm.get());
+    counter->setGeometry(0, 0, 16, 16);
+    counter->show();
+    auto *pages = FForm->findChild<QTabWidget *>(QStringLiteral("WorkPage"));
+    pages->setCurrentWidget(pages->findChild<QWidget *>(QStringLiteral("Page_Param")));
+    auto *button = FForm->findChild<QPushButton *>(QStringLiteral("Btn_ResetParams"));
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, this, [&] { ++clicks; });
+    const auto userInput = [button, byKey] {
+        if (byKey)
+            QTest::keyClick(button, Qt::Key_Space);
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+    };
+
+    TSimFaults faults;
+    faults.ReplyDelayMs = 1500;
+    FStation->SetFaults(faults);
+    QTimer refresh;
+    refresh.setInterval(50);
+    connect(&refresh, &QTimer::timeout, counter, qOverload<>(&QWidget::update));
+    bool inputSent = false;
+    QTimer user;
+    user.setSingleShot(true);
+    connect(&user, &QTimer::timeout, [&] {
+        userInput();
+        inputSent = true;
+    });
+    QCoreApplication::processEvents();
+    const int paintsBefore = counter->Paints;
+    refresh.start();
+    user.start(200);
+
+    TDeviceCmd_31_S query;
+    query.SetWantReturnData(true);
+    query.DoPacking();
+    TCmdExecuteResult result;
+    ExecuteCommand(query, result);
+    const int paints = counter->Paints - paintsBefore;
+    refresh.stop();
+
+    QVERIFY(result.ExecuteSucc);
+    QVERIFY(dynamic_cast<TDeviceCmd_31_R *>(result.ReturnCmd.get()));
+    QVERIFY(inputSent);
+    QVERIFY2(paints >= 2, qPrintable(QString::number(paints)));
+    QCoreApplication::processEvents();
+    QCOMPARE(clicks, 0);
+    // The same input after the exchange does click.
+    userInput();
+    QCOMPARE(clicks, 1);
 }
 
 void TMainFormTest::languageSwitchReappliesCaptions()

@@ -8,7 +8,6 @@
 #include "UserInterfaceUnit.h"
 
 #include <QDeadlineTimer>
-#include <QThread>
 
 namespace
 {
@@ -17,7 +16,6 @@ namespace
 // during this run (COMn is the device named by ZAN64_COM<n>).
 constexpr int MappedComPort = 1;
 constexpr int BitRate = 9615;
-constexpr int WaitPollMs = 20;
 
 // A station has reported a model that the tool does not accept.
 bool IsOtherModel(const QString &model)
@@ -65,12 +63,14 @@ void TCliLink::Start()
 bool TCliLink::WaitForDevice(double seconds) const
 {
     const QDeadlineTimer deadline(qint64(seconds * 1000));
-    while (!DeviceLinked()) {
+    for (;;) {
+        const quint64 generation = FThread->DeviceStateGeneration();
+        if (DeviceLinked())
+            return true;
         if (IsOtherModel(DeviceType()) || deadline.hasExpired())
             return false;
-        QThread::msleep(WaitPollMs);
+        FThread->WaitForDeviceChange(generation, int(deadline.remainingTime()));
     }
-    return true;
 }
 
 QString TCliLink::NotLinkedMessage() const

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(TSimFaults)
+
 namespace
 {
 
@@ -50,6 +52,8 @@ private slots:
     void InfoAsJson();
     void UploadPrintsTheRecord();
     void UploadWritesDeviceFile();
+    void UploadThroughLineFaults_data();
+    void UploadThroughLineFaults();
     void ParamsShowAsJson();
     void ParamsSetWritesOnlyChangedGroups_data();
     void ParamsSetWritesOnlyChangedGroups();
@@ -227,6 +231,35 @@ void TCliCommandsTest::UploadPrintsTheRecord()
     // Progress as plain lines (not a terminal), then the upload's message, all on standard error.
     QVERIFY2(run.Err.contains(QStringLiteral("[1/42] Uploading device property....\n")), qPrintable(run.Err));
     QVERIFY(run.Err.endsWith(Texts::APP_UploadSucc + QLatin1Char('\n')));
+}
+
+void TCliCommandsTest::UploadThroughLineFaults_data()
+{
+    QTest::addColumn<TSimFaults>("faults");
+    TSimFaults stray;
+    stray.GarbageBefore.Probability = 1;
+    stray.Garbage = QByteArrayLiteral("\x55");
+    QTest::newRow("a stray byte before every frame") << stray;
+    TSimFaults noise = stray;
+    noise.Garbage = QByteArrayLiteral("\x55\xAA\x0B\x03");
+    QTest::newRow("control bytes before every frame") << noise;
+    TSimFaults lostReply;
+    lostReply.DropReply.Count = 1;
+    QTest::newRow("the type reply lost once") << lostReply;
+}
+
+// The station's values arrive unchanged, and it is asked for its type no
+// more than twice.
+void TCliCommandsTest::UploadThroughLineFaults()
+{
+    QFETCH(TSimFaults, faults);
+    StartStation(ChangedStation(), faults);
+    const TCtlRun run = Run({"--wait", "10", "upload"});
+    QCOMPARE(run.ExitCode, 0);
+    const QStringList lines = run.Out.split(QLatin1Char('\n'));
+    for (const char *line : {"MonTime=45", "TalkTime=120", "ToneVoluem=11", "LanguageList[4]=Espanol"})
+        QVERIFY2(lines.contains(QLatin1String(line)), line);
+    QVERIFY(ReceivedCodes().count(0x37) <= 2);
 }
 
 void TCliCommandsTest::UploadWritesDeviceFile()

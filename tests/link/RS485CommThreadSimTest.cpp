@@ -36,8 +36,7 @@ public:
     }
     ~TLinkRig()
     {
-        FThread.requestInterruption();
-        FThread.wait();
+        FThread.Stop();
         FSim.Stop();
     }
 

@@ -26,8 +26,7 @@ public:
     }
     ~TSimLinkRig()
     {
-        FThread.requestInterruption();
-        FThread.wait();
+        FThread.Stop();
         FSim.Stop();
     }
 

@@ -1,0 +1,261 @@
+#!/usr/bin/env bash
+# Idle benchmark: processor time and wake-ups of the programs while nothing
+# happens.
+#
+#   bench/idle_bench.sh [-t SECONDS] [-s SECONDS] [--no-build] [BUILD_DIR]
+#
+# Builds zan64sim, zan64ctl and zan64config in BUILD_DIR (default build;
+# configured first when it has no CMakeCache.txt), starts these side by side
+#   (a) zan64sim with nobody on its line
+#   (b) zan64sim with zan64config linked to it (the station of c)
+#   (c) zan64config linked to b, idle (offscreen)
+#   (d) zan64ctl --wait waiting for a station that never answers (zan64sim --silent, e)
+#   (e) zan64sim --silent behind d
+#   (f) zan64config with its port missing (adapter unplugged)
+# lets them settle (-s, default 3 s), then measures for -t seconds (default 20):
+# utime + stime of /proc/<pid>/stat (clock ticks of getconf CLK_TCK) and the
+# context switches of every thread (/proc/<pid>/task/*/status) at the start and
+# the end of the window. Voluntary switches are the wake-ups: each is a sleep the
+# thread went into and came back from.
+#
+# zan64config runs from a temporary copy of its program folder (its Config.xml is
+# created there) with COM1 set through ZAN64_COM1, QT_QPA_PLATFORM=offscreen and
+# the XDG folders in the temporary folder, so nothing is left behind.
+# Exits 0 whatever the figures; non-zero only when something failed to build or
+# run. Run by hand; never part of ctest.
+set -euo pipefail
+
+usage() {
+  echo "Usage: bench/idle_bench.sh [-t SECONDS] [-s SECONDS] [--no-build] [BUILD_DIR]"
+  echo "  BUILD_DIR    the build folder (default build; configured when new)"
+  echo "  -t SECONDS   length of the measuring window (default 20)"
+  echo "  -s SECONDS   settling time before it (default 3)"
+  echo "  --no-build   use the binaries in BUILD_DIR as they are"
+}
+
+window=20
+settle=3
+build_it=1
+build_dir=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -t) [ $# -ge 2 ] || { usage >&2; exit 2; }; window="$2"; shift 2 ;;
+    -s) [ $# -ge 2 ] || { usage >&2; exit 2; }; settle="$2"; shift 2 ;;
+    --no-build) build_it=0; shift ;;
+    -h|--help) usage; exit 0 ;;
+    -*) echo "idle_bench: unknown option $1" >&2; usage >&2; exit 2 ;;
+    *) [ -z "$build_dir" ] || { usage >&2; exit 2; }; build_dir="$1"; shift ;;
+  esac
+done
+case "$window" in ''|*[!0-9]*|0) echo "idle_bench: -t takes a whole number of seconds, at least 1" >&2; exit 2 ;; esac
+case "$settle" in ''|*[!0-9]*) echo "idle_bench: -s takes a whole number of seconds" >&2; exit 2 ;; esac
+command -v awk >/dev/null || { echo "idle_bench: awk not found" >&2; exit 1; }
+clk_tck="$(getconf CLK_TCK)"
+
+source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="${build_dir:-build}"
+case "$build_dir" in /*) ;; *) build_dir="$PWD/$build_dir" ;; esac
+
+tmp="$(mktemp -d "${TMPDIR:-/tmp}/idle_bench.XXXXXX")"
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+if [ "$build_it" -eq 1 ]; then
+  command -v cmake >/dev/null || { echo "idle_bench: cmake not found (bash scripts/deps.sh installs it)" >&2; exit 1; }
+  if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    generator=()
+    command -v ninja >/dev/null && generator=(-G Ninja)
+    echo "idle_bench: configuring $build_dir" >&2
+    if ! cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$tmp/build.log" 2>&1; then
+      tail -n 30 "$tmp/build.log" >&2
+      echo "idle_bench: configuring $build_dir failed (see above)" >&2
+      exit 1
+    fi
+  fi
+  echo "idle_bench: building zan64sim zan64ctl zan64config in $build_dir" >&2
+  if ! cmake --build "$build_dir" --target zan64sim zan64ctl zan64config >"$tmp/build.log" 2>&1; then
+    tail -n 30 "$tmp/build.log" >&2
+    echo "idle_bench: the build failed (see above)" >&2
+    exit 1
+  fi
+fi
+
+sim="$build_dir/sim/zan64sim"
+ctl="$build_dir/cli/zan64ctl"
+app="$build_dir/src/app/zan64config"
+for binary in "$sim" "$ctl" "$app"; do
+  if [ ! -x "$binary" ]; then
+    echo "idle_bench: $binary is missing: build it (cmake --build $build_dir --target $(basename "$binary")) or run without --no-build" >&2
+    exit 1
+  fi
+done
+
+# Starts a zan64sim serving $tmp/$1 with the further options given; sets started_pid.
+start_sim() {
+  local name="$1"
+  shift
+  "$sim" --link "$tmp/$name" "$@" >"$tmp/$name.out" 2>"$tmp/$name.err" &
+  started_pid=$!
+  pids+=("$started_pid")
+  for _ in $(seq 250); do
+    [ -s "$tmp/$name.out" ] && [ -e "$tmp/$name" ] && return 0
+    kill -0 "$started_pid" 2>/dev/null || break
+    sleep 0.02
+  done
+  echo "idle_bench: zan64sim did not open $tmp/$name:" >&2
+  cat "$tmp/$name.err" >&2
+  exit 1
+}
+
+# Starts zan64config from a copy of its program folder $tmp/$1 with COM1 = $2; sets started_pid.
+start_app() {
+  local folder="$tmp/$1"
+  mkdir -p "$folder/xdg-config" "$folder/xdg-cache" "$folder/xdg-runtime"
+  chmod 700 "$folder/xdg-runtime"
+  cp "$app" "$folder/"
+  find "$(dirname "$app")" -maxdepth 1 -iname 'Language.*' -exec cp {} "$folder/" \;
+  (cd "$folder" && exec env QT_QPA_PLATFORM=offscreen ZAN64_COM1="$2" XDG_CONFIG_HOME="$folder/xdg-config" \
+     XDG_CACHE_HOME="$folder/xdg-cache" XDG_RUNTIME_DIR="$folder/xdg-runtime" \
+     "$folder/zan64config" >"$folder.log" 2>&1) &
+  started_pid=$!
+  pids+=("$started_pid")
+}
+
+# Prints the processor time of a process, utime + stime in clock ticks (all its
+# threads, those that have ended included).
+cpu_ticks() {
+  local stat
+  stat="$(cat "/proc/$1/stat" 2>/dev/null)" || { echo 0; return; }
+  stat="${stat##*) }"   # the name in brackets may hold spaces
+  echo "$stat" | awk '{ print $12 + $13 }'
+}
+
+# Prints "tid voluntary nonvoluntary ticks name" for each thread of a process, one
+# a line (ticks: the thread's utime + stime).
+sample_threads() {
+  local task stat
+  for task in /proc/"$1"/task/*; do
+    stat="$(cat "$task/stat" 2>/dev/null)" || continue
+    stat="${stat##*) }"
+    awk -v tid="${task##*/}" -v stat="$stat" '/^Name:/ { sub(/^Name:[ \t]*/, ""); name = $0 }
+      /^voluntary_ctxt_switches:/ { vol = $2 } /^nonvoluntary_ctxt_switches:/ { invol = $2 }
+      END { split(stat, f, " "); printf "%s %d %d %d %s\n", tid, vol, invol, f[12] + f[13], name }' \
+      "$task/status" 2>/dev/null || true
+  done
+}
+
+labels=()
+watched=()
+watch() { labels+=("$1"); watched+=("$2"); }
+
+start_sim lonely
+watch "(a) zan64sim, nobody on its line" "$started_pid"
+start_sim linked
+linked_sim=$started_pid
+start_app app-linked "$tmp/linked"
+watch "(b) zan64sim, zan64config linked" "$linked_sim"
+watch "(c) zan64config, linked, idle" "$started_pid"
+start_sim silent --silent
+silent_sim=$started_pid
+"$ctl" --device "$tmp/silent" --wait $((window + settle + 30)) status >"$tmp/ctl.out" 2>"$tmp/ctl.err" &
+pids+=("$!")
+watch "(d) zan64ctl --wait, no answer" "$!"
+watch "(e) zan64sim --silent, behind d" "$silent_sim"
+start_app app-unplugged /nonexistent/ttyZAN
+watch "(f) zan64config, port missing" "$started_pid"
+
+commit="$(git -C "$source_dir" rev-parse --short HEAD 2>/dev/null || echo unknown)"
+git -C "$source_dir" diff --quiet HEAD -- 2>/dev/null || commit="$commit + uncommitted changes"
+echo "idle_bench: settling ${settle} s, then measuring ${window} s ($(date -u '+%Y-%m-%d %H:%M UTC'), $commit)" >&2
+# Sleeps so that a signal ends the script at once.
+pause() {
+  sleep "$1" &
+  pids+=("$!")
+  wait "$!"
+}
+pause "$settle"
+
+check_alive() {
+  local i
+  for i in "${!watched[@]}"; do
+    if ! kill -0 "${watched[$i]}" 2>/dev/null; then
+      echo "idle_bench: ${labels[$i]} ended early" >&2
+      for log in "$tmp"/*.err "$tmp"/*.log; do
+        [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 5 "$log" >&2; }
+      done
+      exit 1
+    fi
+  done
+}
+check_alive
+before=()
+for i in "${!watched[@]}"; do
+  before+=("$(cpu_ticks "${watched[$i]}")")
+  sample_threads "${watched[$i]}" >"$tmp/threads.$i.before"
+done
+start_ns="$(date +%s%N)"
+pause "$window"
+after=()
+for i in "${!watched[@]}"; do
+  after+=("$(cpu_ticks "${watched[$i]}")")
+  sample_threads "${watched[$i]}" >"$tmp/threads.$i.after"
+done
+end_ns="$(date +%s%N)"
+check_alive
+
+if grep -q 'DeviceLinked=true' "$tmp/ctl.out" 2>/dev/null; then
+  echo "idle_bench: note: zan64ctl found a station behind zan64sim --silent" >&2
+fi
+
+# Context switches within the window, thread by thread: a thread that came
+# within the window counts from 0; one that ended within it is left out.
+# Prints "voluntary involuntary threads_at_end|tid name wake-ups/s ticks, ...".
+thread_switches() {
+  awk -v ns="$((end_ns - start_ns))" '
+    FNR == NR { vol[$1] = $2; invol[$1] = $3; ticks[$1] = $4; next }
+    { name = $5; for (k = 6; k <= NF; k++) name = name " " $k
+      v = $2 - ($1 in vol ? vol[$1] : 0); n = $3 - ($1 in invol ? invol[$1] : 0); t = $4 - ($1 in ticks ? ticks[$1] : 0)
+      tv += v; tn += n; threads++
+      line = line sprintf("%s%s %s %.1f/s %d", line == "" ? "" : ", ", $1, name, v / (ns / 1e9), t) }
+    END {
+      printf "%d %d %d|%s\n", tv, tn, threads, line
+    }' "$1" "$2"
+}
+
+{
+  for i in "${!watched[@]}"; do
+    echo "${labels[$i]}|$((after[i] - before[i]))|$(thread_switches "$tmp/threads.$i.before" "$tmp/threads.$i.after")"
+  done
+} | awk -F'|' -v clk="$clk_tck" -v ns="$((end_ns - start_ns))" '
+  BEGIN {
+    seconds = ns / 1e9
+    printf "Idle benchmark: %.1f s window, CLK_TCK %d (one tick = %.3f %% of one core over the window)\n\n",
+           seconds, clk, 100 / clk / seconds
+    printf "%-36s %8s %6s %5s %11s %12s %8s\n", "process", "CPU %", "goal", "met", "wake-ups/s", "involunt./s", "threads"
+  }
+  {
+    cpu = 100 * $2 / clk / seconds
+    split($3, sw, " ")
+    printf "%-36s %8.3f %6.1f %5s %11.1f %12.1f %8d\n", $1, cpu, 0.2, cpu <= 0.2 + 1e-9 ? "yes" : "NO",
+           sw[1] / seconds, sw[2] / seconds, sw[3]
+    threads[NR] = sprintf("  %-36s %s", $1, $4)
+  }
+  END {
+    printf "\nCPU %%: utime + stime of the whole process over the window, in %% of one core\n"
+    printf "wake-ups/s: voluntary context switches of its threads per second; involunt./s: preemptions;\n"
+    printf "threads: at the end of the window (a thread that ended within it is not counted)\n"
+    printf "\nEach thread: id, name, wake-ups per second, clock ticks of processor time in the window\n"
+    for (i = 1; i <= NR; i++) print threads[i]
+  }'

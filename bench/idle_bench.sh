@@ -177,7 +177,7 @@ start_app app-unplugged /nonexistent/ttyZAN
 watch "(f) zan64config, port missing" "$started_pid"
 
 commit="$(git -C "$source_dir" rev-parse --short HEAD 2>/dev/null || echo unknown)"
-git -C "$source_dir" diff --quiet HEAD -- 2>/dev/null || commit="$commit + uncommitted changes"
+git -C "$source_dir" diff --quiet HEAD -- src sim cli CMakeLists.txt 2>/dev/null || commit="$commit + uncommitted changes to the sources"
 echo "idle_bench: settling ${settle} s, then measuring ${window} s ($(date -u '+%Y-%m-%d %H:%M UTC'), $commit)" >&2
 # Sleeps so that a signal ends the script at once.
 pause() {

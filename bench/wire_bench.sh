@@ -176,7 +176,7 @@ records="$tmp/records"
 : >"$records"
 [ -z "$logs_dir" ] || mkdir -p "$logs_dir"
 commit="$(git -C "$source_dir" rev-parse --short HEAD 2>/dev/null || echo unknown)"
-git -C "$source_dir" diff --quiet HEAD -- 2>/dev/null || commit="$commit + uncommitted changes"
+git -C "$source_dir" diff --quiet HEAD -- src sim cli CMakeLists.txt 2>/dev/null || commit="$commit + uncommitted changes to the sources"
 echo "wire_bench: $runs runs of ${#operations[@]} operations against zan64sim --pace" \
      "($(date -u '+%Y-%m-%d %H:%M UTC'), $commit)" >&2
 [ "$shared_sim" -eq 0 ] || start_sim

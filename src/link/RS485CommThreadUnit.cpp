@@ -207,12 +207,16 @@ qint64 TRS485CommThread::NextDutyIn()
 
 bool TRS485CommThread::WaitForByte(quint32 start, qint64 waitMs, bool endOnWakeUp)
 {
+    // The port is looked at once even when the wait is already over, so
+    // bytes that have come meanwhile are not left behind.
+    bool looked = false;
     while (FInput.isEmpty()) {
         if (!FRS485Comm->Opened() || isInterruptionRequested())
             return false;
-        const qint64 left = waitMs < 0 ? -1 : WaitLeft(start, waitMs);
-        if (left == 0)
+        const qint64 left = waitMs < 0 ? -1 : waitMs == 0 ? 0 : WaitLeft(start, waitMs);
+        if (left == 0 && looked)
             return false;
+        looked = true;
         const int timeoutMs = int(qMin<qint64>(left, std::numeric_limits<int>::max()));
         if (FRS485Comm->WaitForInput(timeoutMs, LinkWakeUp().Fd(), FInput) == TPortWait::WokenUp) {
             LinkWakeUp().Drain();

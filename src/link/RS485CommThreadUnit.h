@@ -223,8 +223,9 @@ private:
     // Bytes sent to the port and logged.
     void SendAndLog(const QByteArray &bytes);
     // Waits until a byte is buffered, up to waitMs after `start` (a wait ends
-    // when more than waitMs has passed). A stop request ends it; a wake-up
-    // ends it only when endOnWakeUp is set. False when no byte came.
+    // when more than waitMs has passed; 0 takes only what has come already).
+    // A stop request ends it; a wake-up ends it only when endOnWakeUp is set.
+    // False when no byte came.
     bool WaitForByte(quint32 start, qint64 waitMs, bool endOnWakeUp = false);
     char TakeByte();
     // Waits waitMs without reading (ended by a stop request).

@@ -22,7 +22,7 @@
 # created there) with COM1 set through ZAN64_COM1, QT_QPA_PLATFORM=offscreen and
 # the XDG folders in the temporary folder, so nothing is left behind.
 # Exits 0 whatever the figures; non-zero only when something failed to build or
-# run. Run by hand; never part of ctest.
+# run. Run by hand; never run by ctest.
 set -euo pipefail
 
 usage() {

@@ -26,7 +26,7 @@
 # one station for every run, to see that.
 #
 # Exits 0 whatever the ratios; non-zero only when something failed to build or
-# run. Run by hand; never part of ctest.
+# run. Run by hand; never run by ctest.
 set -euo pipefail
 
 usage() {
@@ -148,7 +148,7 @@ analyse_run() {
       byte_ms = 10000 / 9615
     }
     /^[0-9]+:   [0-9A-Fa-f]+$/ {
-      split($0, part, ":   "); tick = part[1] + 0; hex = toupper(part[2]); n = length(hex) / 2
+      split($0, field, ":   "); tick = field[1] + 0; hex = toupper(field[2]); n = length(hex) / 2
       received = (hex == "0B" || substr(hex, 1, 4) == "02B0")
       lines++; bytes += n
       if (lines == 1) { first = tick; base = tick; busy = 0 }

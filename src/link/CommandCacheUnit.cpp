@@ -6,19 +6,20 @@
 
 #include <QMutexLocker>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <limits>
 #include <utility>
 
-QMutex CacheLock;
+std::mutex CacheLock;
 TCommandCache CommandCache;
 
 namespace
 {
 
-QWaitCondition CommandChanged; // with CacheLock
+std::condition_variable CommandChanged; // with CacheLock
 TCommandWaiter *Waiter = nullptr;
 const QThread *WaiterThread = nullptr;
 std::atomic<bool> Executing = false;
@@ -61,19 +62,19 @@ TCommandChaceState CollectOutcome(QByteArray &reply, bool &wantReturn)
     return outcome;
 }
 
-// Waits for a change of the pending command (or its caller's time), with
-// CacheLock held on entry and on return.
-void WaitForCommandChange(qint64 waitMs)
+// Waits for a change of the pending command (or its caller's time) with the
+// cache locked by `lock` on entry and on return.
+void WaitForCommandChange(std::unique_lock<std::mutex> &lock, qint64 waitMs)
 {
     // One more millisecond, so the wait is over when it returns.
     const int timeoutMs = int(qMin<qint64>(waitMs + 1, std::numeric_limits<int>::max()));
     if (Waiter && WaiterThread == QThread::currentThread()) {
         TCommandWaiter *waiter = Waiter;
-        CacheLock.unlock();
+        lock.unlock();
         waiter->WaitForWake(timeoutMs);
-        CacheLock.lock();
+        lock.lock();
     } else {
-        CommandChanged.wait(&CacheLock, QDeadlineTimer(timeoutMs));
+        CommandChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs));
     }
 }
 
@@ -81,14 +82,14 @@ void WaitForCommandChange(qint64 waitMs)
 
 void NotifyCommandCaller()
 {
-    CommandChanged.wakeAll();
+    CommandChanged.notify_all();
     if (Waiter)
         Waiter->Wake();
 }
 
 void SetCommandWaiter(TCommandWaiter *waiter)
 {
-    QMutexLocker lock(&CacheLock);
+    std::lock_guard lock(CacheLock);
     Waiter = waiter;
     WaiterThread = waiter ? QThread::currentThread() : nullptr;
 }
@@ -108,7 +109,7 @@ void ExecuteCommand(const TBaseDeviceCmd &cmd, TCmdExecuteResult &result)
     bool wantReturn = false;
     TCommandChaceState outcome = ccsNone;
     {
-        QMutexLocker lock(&CacheLock);
+        std::unique_lock lock(CacheLock);
         CommandCache.PlaceTick = GetTickCount();
         CommandCache.CacheState = ccsPlaced;
         CommandCache.CommandStr = frame;
@@ -119,7 +120,7 @@ void ExecuteCommand(const TBaseDeviceCmd &cmd, TCmdExecuteResult &result)
         CommandCache.Repeatable = cmd.WantReturnData() && IsReadQueryCode(cmd.CmdCode());
         LinkWakeUp().Wake();
         while ((outcome = CollectOutcome(reply, wantReturn)) == ccsNone)
-            WaitForCommandChange(CallerWaitLeft());
+            WaitForCommandChange(lock, CallerWaitLeft());
     }
     Executing = false;
 

@@ -7,9 +7,10 @@
 
 #include "RS485CommThreadUnit.h"
 
-#include <QMutex>
+#include <mutex>
 
-extern QMutex CacheLock;
+// A standard mutex, so that waits on it are seen by thread checkers too.
+extern std::mutex CacheLock;
 extern TCommandCache CommandCache; // guarded by CacheLock
 
 // Wakes the caller of ExecuteCommand to look at the cache again. Call with

@@ -5,9 +5,9 @@
 #include "RS485FrameUnit.h"
 #include "TickClockUnit.h"
 
-#include <QMutexLocker>
-
+#include <chrono>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 namespace
@@ -55,6 +55,9 @@ void TRS485CommThread::Stop()
     requestInterruption();
     LinkWakeUp().Wake();
     wait();
+    // Pairs with the loop's last store, so that thread checkers, which do not
+    // see inside QThread::wait, know the port is no longer touched there.
+    [[maybe_unused]] const bool running = FIsRunning.load(std::memory_order_acquire);
 }
 
 void TRS485CommThread::SetBaud(int value)
@@ -83,40 +86,39 @@ void TRS485CommThread::SetDetectDev(bool value)
 
 QString TRS485CommThread::DeviceType() const
 {
-    QMutexLocker lock(&FDeviceLock);
+    std::lock_guard lock(FDeviceLock);
     return FDeviceType;
 }
 
 char TRS485CommThread::DeviceParamVer() const
 {
-    QMutexLocker lock(&FDeviceLock);
+    std::lock_guard lock(FDeviceLock);
     return FDeviceParamVer;
 }
 
 quint64 TRS485CommThread::DeviceStateGeneration() const
 {
-    QMutexLocker lock(&FDeviceLock);
+    std::lock_guard lock(FDeviceLock);
     return FDeviceGeneration;
 }
 
 bool TRS485CommThread::WaitForDeviceChange(quint64 generation, int timeoutMs) const
 {
-    QMutexLocker lock(&FDeviceLock);
-    if (FDeviceGeneration == generation)
-        FDeviceChanged.wait(&FDeviceLock, QDeadlineTimer(timeoutMs));
-    return FDeviceGeneration != generation;
+    std::unique_lock lock(FDeviceLock);
+    return FDeviceChanged.wait_for(lock, std::chrono::milliseconds(qMax(timeoutMs, 0)),
+                                   [&] { return FDeviceGeneration != generation; });
 }
 
 void TRS485CommThread::PublishDevice(bool linked, const QString &deviceType, char paramVer)
 {
-    QMutexLocker lock(&FDeviceLock);
+    std::lock_guard lock(FDeviceLock);
     if (linked == FDeviceLinked && deviceType == FDeviceType && paramVer == FDeviceParamVer)
         return;
     FDeviceLinked = linked;
     FDeviceType = deviceType;
     FDeviceParamVer = paramVer;
     ++FDeviceGeneration;
-    FDeviceChanged.wakeAll();
+    FDeviceChanged.notify_all();
 }
 
 void TRS485CommThread::run()
@@ -176,7 +178,7 @@ qint64 TRS485CommThread::TimeOutsDueIn()
         return WaitLeft(FReadReturnCmdStartTime, qint64(FCmdExecuteTimeOut) - 1);
     if (InLateReplyGrace())
         return WaitLeft(FLateReplyGraceStart, qint64(LateReplyGrace) - 1);
-    QMutexLocker lock(&CacheLock);
+    std::lock_guard lock(CacheLock);
     return CommandCache.CacheState == ccsPlaced
                ? WaitLeft(CommandCache.PlaceTick, CommandCache.CommandTimeout)
                : -1;
@@ -189,7 +191,7 @@ qint64 TRS485CommThread::NextDutyIn()
         return timeOut; // nothing is sent meanwhile
     qint64 next = timeOut;
     if (FDeviceLinked) {
-        QMutexLocker lock(&CacheLock);
+        std::lock_guard lock(CacheLock);
         if (CommandCache.CacheState == ccsPlaced && CommandCache.TryCount < MaxSendCount)
             next = Sooner(next, CommandCache.TryCount == 0
                                     ? 0
@@ -371,7 +373,7 @@ bool TRS485CommThread::HasCommandToSend()
 {
     if (FWantDataReturnType != wdrNone || InLateReplyGrace())
         return false;
-    QMutexLocker lock(&CacheLock);
+    std::lock_guard lock(CacheLock);
     if (CommandCache.CacheState != ccsPlaced || CommandCache.TryCount >= MaxSendCount)
         return false;
     return CommandCache.TryCount == 0 || TickSince(CommandCache.SendTick) >= ResendInterval;
@@ -385,7 +387,7 @@ void TRS485CommThread::SendCachedCommand()
     QByteArray frame;
     bool wantReturn = false;
     {
-        QMutexLocker lock(&CacheLock);
+        std::lock_guard lock(CacheLock);
         // The caller may have given up while the bus was requested.
         if (CommandCache.CacheState != ccsPlaced)
             return;
@@ -399,7 +401,7 @@ void TRS485CommThread::SendCachedCommand()
     SendAndLog(frame);
 
     if (!WaitAck(AckFirstByteWait)) {
-        QMutexLocker lock(&CacheLock);
+        std::lock_guard lock(CacheLock);
         if (CommandCache.CacheState == ccsSending) {
             CommandCache.CacheState = ccsPlaced;
             CommandCache.SendTick = GetTickCount();
@@ -409,7 +411,7 @@ void TRS485CommThread::SendCachedCommand()
         FWantDataReturnCode = quint8(frame[FrameCodeOffset]);
         FReadReturnCmdStartTime = GetTickCount();
     } else {
-        QMutexLocker lock(&CacheLock);
+        std::lock_guard lock(CacheLock);
         if (CommandCache.CacheState == ccsSending) {
             CommandCache.CacheState = ccsReturn;
             NotifyCommandCaller();
@@ -445,7 +447,7 @@ bool TRS485CommThread::InLateReplyGrace()
         FLateReplyGrace = false;
         // A command waiting for the quiet time to end gets its whole time
         // limit from now on, as does its caller.
-        QMutexLocker lock(&CacheLock);
+        std::lock_guard lock(CacheLock);
         if (CommandCache.CacheState == ccsPlaced) {
             CommandCache.PlaceTick = GetTickCount();
             NotifyCommandCaller();
@@ -477,7 +479,7 @@ void TRS485CommThread::CheckTimeOuts()
         }
         break;
     case wdrNone: {
-        QMutexLocker lock(&CacheLock);
+        std::lock_guard lock(CacheLock);
         if (CommandCache.CacheState == ccsPlaced && !quiet &&
             (CommandCache.TryCount >= MaxSendCount ||
              qint64(TickSince(CommandCache.PlaceTick)) > qint64(CommandCache.CommandTimeout))) {
@@ -493,7 +495,7 @@ void TRS485CommThread::CheckTimeOuts()
 void TRS485CommThread::EndCommandReplyWait()
 {
     {
-        QMutexLocker lock(&CacheLock);
+        std::lock_guard lock(CacheLock);
         if (CommandCache.CacheState == ccsSending && CommandCache.Repeatable &&
             CommandCache.TryCount < MaxSendCount) {
             // Asked again once the quiet time is over.
@@ -513,7 +515,7 @@ void TRS485CommThread::EndCommandReplyWait()
 
 void TRS485CommThread::SetCommandReturn(const QByteArray &frame)
 {
-    QMutexLocker lock(&CacheLock);
+    std::lock_guard lock(CacheLock);
     // Only the command that was sent and acknowledged takes the reply: a
     // command placed after its caller gave up must not get an older reply.
     if (CommandCache.CacheState != ccsSending)

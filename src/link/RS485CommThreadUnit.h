@@ -20,13 +20,13 @@
 #include "My485CommUnit.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QStringList>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // Reply wait when a command's time limit is 0, and for the device-type reply.
@@ -253,8 +253,8 @@ private:
     QString FDeviceType;
     char FDeviceParamVer = 0;
     quint64 FDeviceGeneration = 0;
-    mutable QMutex FDeviceLock;
-    mutable QWaitCondition FDeviceChanged;
+    mutable std::mutex FDeviceLock;
+    mutable std::condition_variable FDeviceChanged;
     // The port has been (re)opened since the last presence check: a device
     // found then is a new link, as another device may sit behind the port.
     bool FPortReopened = false;

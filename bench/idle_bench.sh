@@ -72,35 +72,16 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# shellcheck source=bench/bench_build.sh
+source "$source_dir/bench/bench_build.sh"
 if [ "$build_it" -eq 1 ]; then
-  command -v cmake >/dev/null || { echo "idle_bench: cmake not found (bash scripts/deps.sh installs it)" >&2; exit 1; }
-  if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    generator=()
-    command -v ninja >/dev/null && generator=(-G Ninja)
-    echo "idle_bench: configuring $build_dir" >&2
-    if ! cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$tmp/build.log" 2>&1; then
-      tail -n 30 "$tmp/build.log" >&2
-      echo "idle_bench: configuring $build_dir failed (see above)" >&2
-      exit 1
-    fi
-  fi
-  echo "idle_bench: building zan64sim zan64ctl zan64config in $build_dir" >&2
-  if ! cmake --build "$build_dir" --target zan64sim zan64ctl zan64config >"$tmp/build.log" 2>&1; then
-    tail -n 30 "$tmp/build.log" >&2
-    echo "idle_bench: the build failed (see above)" >&2
-    exit 1
-  fi
+  bench_build idle_bench "$source_dir" "$build_dir" "$tmp" zan64sim zan64ctl zan64config
 fi
 
 sim="$build_dir/sim/zan64sim"
 ctl="$build_dir/cli/zan64ctl"
 app="$build_dir/src/app/zan64config"
-for binary in "$sim" "$ctl" "$app"; do
-  if [ ! -x "$binary" ]; then
-    echo "idle_bench: $binary is missing: build it (cmake --build $build_dir --target $(basename "$binary")) or run without --no-build" >&2
-    exit 1
-  fi
-done
+bench_require idle_bench "$build_dir" "$sim" "$ctl" "$app"
 
 # Starts a zan64sim serving $tmp/$1 with the further options given; sets started_pid.
 start_sim() {
@@ -199,19 +180,22 @@ check_alive() {
     fi
   done
 }
+# sample NAME: every watched process's CPU ticks into the array NAME, and its
+# threads into $tmp/threads.<i>.NAME.
+sample() {
+  local -n ticks="$1"
+  local i
+  ticks=()
+  for i in "${!watched[@]}"; do
+    ticks+=("$(cpu_ticks "${watched[$i]}")")
+    sample_threads "${watched[$i]}" >"$tmp/threads.$i.$1"
+  done
+}
 check_alive
-before=()
-for i in "${!watched[@]}"; do
-  before+=("$(cpu_ticks "${watched[$i]}")")
-  sample_threads "${watched[$i]}" >"$tmp/threads.$i.before"
-done
+sample before
 start_ns="$(date +%s%N)"
 pause "$window"
-after=()
-for i in "${!watched[@]}"; do
-  after+=("$(cpu_ticks "${watched[$i]}")")
-  sample_threads "${watched[$i]}" >"$tmp/threads.$i.after"
-done
+sample after
 end_ns="$(date +%s%N)"
 check_alive
 

@@ -78,35 +78,16 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# shellcheck source=bench/bench_build.sh
+source "$source_dir/bench/bench_build.sh"
 if [ "$build_it" -eq 1 ]; then
-  command -v cmake >/dev/null || { echo "wire_bench: cmake not found (bash scripts/deps.sh installs it)" >&2; exit 1; }
-  if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    generator=()
-    command -v ninja >/dev/null && generator=(-G Ninja)
-    echo "wire_bench: configuring $build_dir" >&2
-    if ! cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$tmp/build.log" 2>&1; then
-      tail -n 30 "$tmp/build.log" >&2
-      echo "wire_bench: configuring $build_dir failed (see above)" >&2
-      exit 1
-    fi
-  fi
-  echo "wire_bench: building zan64ctl zan64sim TimedRun in $build_dir" >&2
-  if ! cmake --build "$build_dir" --target zan64ctl zan64sim TimedRun >"$tmp/build.log" 2>&1; then
-    tail -n 30 "$tmp/build.log" >&2
-    echo "wire_bench: the build failed (see above)" >&2
-    exit 1
-  fi
+  bench_build wire_bench "$source_dir" "$build_dir" "$tmp" zan64ctl zan64sim TimedRun
 fi
 
 ctl="$build_dir/cli/zan64ctl"
 sim="$build_dir/sim/zan64sim"
 timer="$build_dir/bench/TimedRun"
-for binary in "$ctl" "$sim" "$timer"; do
-  if [ ! -x "$binary" ]; then
-    echo "wire_bench: $binary is missing: build it (cmake --build $build_dir --target $(basename "$binary")) or run without --no-build" >&2
-    exit 1
-  fi
-done
+bench_require wire_bench "$build_dir" "$ctl" "$sim" "$timer"
 
 line="$tmp/line"
 start_sim() {

@@ -21,6 +21,7 @@ struct TUploadView {
     std::function<void()> ShowAccessInfo;
     std::function<void()> ShowProjectName;
     std::function<void()> ShowDeviceName;
+    std::function<void()> ShowRoomTable; // the record's name list, just stored
 };
 
 // The progress bar's maximum during an upload.

@@ -2,11 +2,18 @@
 
 #include "CliParamTableUnit.h"
 #include "CliReportUnit.h"
+#include "CsvUnit.h"
 #include "DeviceDataUnit.h"
 #include "DeviceReadUnit.h"
 #include "DeviceWriteUnit.h"
 #include "LanguageStringsUnit.h"
+#include "RoomTableCsvUnit.h"
+#include "RoomTableOpsUnit.h"
 #include "UploadUnit.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cmath>
 
@@ -102,6 +109,34 @@ void RunInfo(const TCliContext &context)
     report.Print(context.Out, context.Options.Json);
 }
 
+// RoomCount=N, then Room[INDEX]=the room's CSV fields, INDEX from 1.
+void PrintRooms(QTextStream &out, const TNameList &rooms)
+{
+    out << "RoomCount=" << rooms.Count() << '\n';
+    for (int row = 0; row < rooms.Count(); ++row)
+        out << "Room[" << row + 1 << "]=" << CsvLine(RoomCsvFields(*rooms.Objects(row))) << '\n';
+    out.flush();
+}
+
+void PrintRoomsJson(QTextStream &out, const TNameList &rooms)
+{
+    const QStringList names = RoomTableCsvHeader();
+    QJsonArray array;
+    for (int row = 0; row < rooms.Count(); ++row) {
+        const QStringList fields = RoomCsvFields(*rooms.Objects(row));
+        QJsonObject object;
+        for (qsizetype column = 0; column < names.size(); ++column) {
+            const bool text =
+                names[column] == QLatin1String("UserCode") || names[column] == QLatin1String("UserName");
+            object.insert(names[column],
+                          text ? QJsonValue(fields[column]) : QJsonValue(fields[column].toInt()));
+        }
+        array.append(object);
+    }
+    out << QJsonDocument(array).toJson(QJsonDocument::Indented);
+    out.flush();
+}
+
 void RunUpload(const TCliContext &context)
 {
     const TDeviceOps ops = ConnectDevice(context);
@@ -123,6 +158,7 @@ void RunUpload(const TCliContext &context)
     AddTags(report, device);
     AddParams(report, device, lists);
     report.Print(context.Out, false);
+    PrintRooms(context.Out, device.NameList());
 }
 
 void RunParamsShow(const TCliContext &context)
@@ -245,6 +281,80 @@ void RunTagsDownload(const TCliContext &context)
     context.Ui.ShowInfo(Texts::APP_DownloadSucc);
 }
 
+// The room table alone, with a progress of its own: one step per room and one
+// for storing the list.
+void UploadRooms(const TCliContext &context, const TDeviceOps &ops, TDevice_ZAN64S &device)
+{
+    const TProgressGuard progress(context.Ui);
+    UploadNameList(ops, device, [&context](int count) {
+        context.Ui.SetProgressMax(count + 1);
+        context.Ui.StepProgress(0);
+    });
+}
+
+void RunRoomsShow(const TCliContext &context)
+{
+    const TDeviceOps ops = ConnectDevice(context);
+    TDevice_ZAN64S device;
+    UploadRooms(context, ops, device);
+    if (context.Options.Json)
+        PrintRoomsJson(context.Out, device.NameList());
+    else
+        PrintRooms(context.Out, device.NameList());
+}
+
+void RunRoomsExport(const TCliContext &context)
+{
+    const TDeviceOps ops = ConnectDevice(context);
+    TDevice_ZAN64S device;
+    UploadRooms(context, ops, device);
+    WriteDataBytes(RoomTableToCsv(device.NameList()), context.Options.OutputFile);
+}
+
+// The rooms of a CSV file checked against the layout's limits; every bad row
+// is named, and nothing is taken unless all are good.
+void LoadRoomCsv(const QString &fileName, TNameListLayout layout, TNameList &rooms)
+{
+    if (!DataFileExists(fileName))
+        ShowErrorAndAbort(QStringLiteral("%1: no such file").arg(fileName));
+    QStringList errors;
+    if (!RoomTableFromCsv(ReadDataBytes(fileName), layout, rooms, errors)) {
+        for (QString &error : errors)
+            error.prepend(fileName + QStringLiteral(": "));
+        ShowErrorAndAbort(errors.join(QLatin1Char('\n')));
+    }
+}
+
+void LoadRoomFile(const QString &fileName, TNameListLayout layout, TDevice_ZAN64S &device)
+{
+    if (RoomFileKindOf(fileName) == TRoomFileKind::Csv) {
+        TNameList rooms;
+        LoadRoomCsv(fileName, layout, rooms);
+        device.SetNameList(rooms);
+    } else {
+        LoadDeviceFile(fileName, device);
+    }
+}
+
+// The file is read before the door station is contacted, so a broken file
+// fails first; once the station's layout is known it is read again against
+// that layout's limits, and the addresses are checked before anything is sent.
+void RunRoomsDownload(const TCliContext &context)
+{
+    const QString fileName = context.Options.Operands.first();
+    TDevice_ZAN64S fileCheck;
+    LoadRoomFile(fileName, TNameListLayout::B, fileCheck);
+
+    const TDeviceOps ops = ConnectDevice(context);
+    const TNameListLayout layout = NameListLayoutOf(ops.ParamVer());
+    TDevice_ZAN64S device;
+    LoadRoomFile(fileName, layout, device);
+    CheckRoomAddresses(device.NameList(), layout);
+    if (const int nameless = CountNamelessRooms(device.NameList()))
+        context.Ui.ShowInfo(NamelessRoomsNote(nameless));
+    DownloadRoomTable(ops, device.NameList());
+}
+
 } // namespace
 
 void RunCliCommand(const TCliContext &context)
@@ -266,6 +376,12 @@ void RunCliCommand(const TCliContext &context)
         return RunTagsShow(context);
     case TCliCommand::TagsDownload:
         return RunTagsDownload(context);
+    case TCliCommand::RoomsShow:
+        return RunRoomsShow(context);
+    case TCliCommand::RoomsDownload:
+        return RunRoomsDownload(context);
+    case TCliCommand::RoomsExport:
+        return RunRoomsExport(context);
     case TCliCommand::None:
         break;
     }

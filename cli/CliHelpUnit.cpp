@@ -28,6 +28,9 @@ Commands:
   params download   write the parameters of a device file
   tags show         the installer tags
   tags download     write the installer tags
+  rooms show        the room table
+  rooms download    write the room table of a device file or CSV file
+  rooms export      save the room table as a CSV file
 
 Results go to standard output, messages and progress to standard error.
 Exit status: 0 success, 1 device or file failure, 2 usage error.
@@ -52,7 +55,8 @@ supply voltages (-1: not measured) and its access-card summary.
 const char UploadHelp[] = R"(Usage: zan64ctl [OPTION]... upload [-o FILE.ddx]
 Read everything from the door station, as "Upload" does: identity and basic
 parameters, tone and language lists, advanced parameters, access-card
-summary and installer tags. Prints the device record, or saves it.
+summary, installer tags and the room table. Prints the device record (the
+rooms as 'rooms show' does), or saves it.
 
   -o, --output FILE save a device file (.ddx) instead of printing the record
 )";
@@ -105,6 +109,39 @@ door station's current text; an empty TEXT clears it.
   --block TEXT      the block name, at most 20 characters
 )";
 
+const char RoomsHelp[] = R"(Usage: zan64ctl [OPTION]... rooms show [--json]
+       zan64ctl [OPTION]... rooms download FILE.ddx|FILE.csv
+       zan64ctl [OPTION]... rooms export -o FILE.csv
+Show, write or save the door station's room table.
+Run 'zan64ctl rooms COMMAND --help' for each command's help.
+)";
+
+const char RoomsShowHelp[] = R"(Usage: zan64ctl [OPTION]... rooms show [--json]
+Read the room table and show it: RoomCount=N, then one line per room,
+Room[INDEX]=RoomAddr,UserCode,UserName,RouterID,GatewayID (a field holding a
+comma or a quote is quoted as in CSV). INDEX is the room's record number on
+the door station, from 1. Blanks that pad a user code or name are left out.
+
+  --json            print a JSON array of objects with the five names above
+)";
+
+const char RoomsDownloadHelp[] = R"(Usage: zan64ctl [OPTION]... rooms download FILE.ddx|FILE.csv
+Replace the door station's room table by the rooms of a device file (.ddx) or
+of a CSV file (.csv, UTF-8, header RoomAddr,UserCode,UserName,RouterID,GatewayID;
+see 'rooms export'). Rows without a name are not written (a note says how many).
+Room addresses go up to 207 on a station of parameter version 0, up to 999 on
+others; a file with an address out of range, or a CSV row that breaks a limit
+(user code up to 8 characters, name up to 20, router 0 to 8, gateway 0 to
+255), is refused before anything is written.
+)";
+
+const char RoomsExportHelp[] = R"(Usage: zan64ctl [OPTION]... rooms export -o FILE.csv
+Read the room table and save it as a CSV file (UTF-8, CR LF, header
+RoomAddr,UserCode,UserName,RouterID,GatewayID) that 'rooms download' takes.
+
+  -o, --output FILE the CSV file to write; an existing file is replaced
+)";
+
 QString CommandHelp(TCliCommand command)
 {
     switch (command) {
@@ -125,6 +162,12 @@ QString CommandHelp(TCliCommand command)
         return QString::fromUtf8(TagsShowHelp);
     case TCliCommand::TagsDownload:
         return QString::fromUtf8(TagsDownloadHelp);
+    case TCliCommand::RoomsShow:
+        return QString::fromUtf8(RoomsShowHelp);
+    case TCliCommand::RoomsDownload:
+        return QString::fromUtf8(RoomsDownloadHelp);
+    case TCliCommand::RoomsExport:
+        return QString::fromUtf8(RoomsExportHelp);
     case TCliCommand::None:
         break;
     }
@@ -141,6 +184,8 @@ QString CliHelpText(const TCliOptions &options)
         return QString::fromUtf8(ParamsHelp);
     if (options.CommandWords == QStringList{QStringLiteral("tags")})
         return QString::fromUtf8(TagsHelp);
+    if (options.CommandWords == QStringList{QStringLiteral("rooms")})
+        return QString::fromUtf8(RoomsHelp);
     return QString::fromUtf8(ToolHelp);
 }
 

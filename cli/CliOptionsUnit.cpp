@@ -196,10 +196,12 @@ struct TCommandWords {
 };
 
 const TCommandWords CommandTable[] = {
-    {TCliCommand::Status, "status", nullptr},  {TCliCommand::Info, "info", nullptr},
-    {TCliCommand::Upload, "upload", nullptr},  {TCliCommand::ParamsShow, "params", "show"},
-    {TCliCommand::ParamsSet, "params", "set"}, {TCliCommand::ParamsDownload, "params", "download"},
-    {TCliCommand::TagsShow, "tags", "show"},   {TCliCommand::TagsDownload, "tags", "download"},
+    {TCliCommand::Status, "status", nullptr},      {TCliCommand::Info, "info", nullptr},
+    {TCliCommand::Upload, "upload", nullptr},      {TCliCommand::ParamsShow, "params", "show"},
+    {TCliCommand::ParamsSet, "params", "set"},     {TCliCommand::ParamsDownload, "params", "download"},
+    {TCliCommand::TagsShow, "tags", "show"},       {TCliCommand::TagsDownload, "tags", "download"},
+    {TCliCommand::RoomsShow, "rooms", "show"},     {TCliCommand::RoomsDownload, "rooms", "download"},
+    {TCliCommand::RoomsExport, "rooms", "export"},
 };
 
 bool IsGroup(const QString &word)
@@ -257,9 +259,9 @@ bool OptionApplies(TOptionId id, TCliCommand command)
     switch (id) {
     case TOptionId::Json:
         return command == TCliCommand::Status || command == TCliCommand::Info ||
-               command == TCliCommand::ParamsShow;
+               command == TCliCommand::ParamsShow || command == TCliCommand::RoomsShow;
     case TOptionId::Output:
-        return command == TCliCommand::Upload;
+        return command == TCliCommand::Upload || command == TCliCommand::RoomsExport;
     case TOptionId::Project:
     case TOptionId::Block:
         return command == TCliCommand::TagsDownload;
@@ -280,6 +282,18 @@ void CheckOperands(const TCliOptions &options)
         if (options.Operands.size() != 1)
             throw ECliUsageError(QStringLiteral("'%1' needs exactly one device file").arg(name));
         return;
+    case TCliCommand::RoomsDownload:
+        if (options.Operands.size() != 1)
+            throw ECliUsageError(QStringLiteral("'%1' needs exactly one file (.ddx or .csv)").arg(name));
+        if (RoomFileKindOf(options.Operands.first()) == TRoomFileKind::Other)
+            throw ECliUsageError(
+                QStringLiteral("'%1': '%2' is neither a device file (.ddx) nor a CSV file (.csv)")
+                    .arg(name, options.Operands.first()));
+        return;
+    case TCliCommand::RoomsExport:
+        if (options.OutputFile.isEmpty())
+            throw ECliUsageError(QStringLiteral("'%1' needs -o FILE.csv").arg(name));
+        break;
     case TCliCommand::TagsDownload:
         if (!options.ProjectName && !options.BlockName)
             throw ECliUsageError(QStringLiteral("'%1' needs --project, --block or both").arg(name));
@@ -294,6 +308,15 @@ void CheckOperands(const TCliOptions &options)
 } // namespace
 
 ECliUsageError::ECliUsageError(const QString &message) : std::runtime_error(message.toUtf8().toStdString()) {}
+
+TRoomFileKind RoomFileKindOf(const QString &fileName)
+{
+    if (fileName.endsWith(QLatin1String(".ddx"), Qt::CaseInsensitive))
+        return TRoomFileKind::DeviceFile;
+    if (fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        return TRoomFileKind::Csv;
+    return TRoomFileKind::Other;
+}
 
 QString CommandName(TCliCommand command)
 {

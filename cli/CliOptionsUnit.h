@@ -33,7 +33,10 @@ enum class TCliCommand {
     ParamsSet,
     ParamsDownload,
     TagsShow,
-    TagsDownload
+    TagsDownload,
+    RoomsShow,
+    RoomsDownload,
+    RoomsExport
 };
 
 struct TCliOptions {
@@ -51,7 +54,7 @@ struct TCliOptions {
     // "params" alone asks for the help of the params commands.
     QStringList CommandWords;
     QStringList Operands;               // NAME=VALUE ... or FILE
-    QString OutputFile;                 // upload -o
+    QString OutputFile;                 // upload -o, rooms export -o
     std::optional<QString> ProjectName; // tags download --project
     std::optional<QString> BlockName;   // tags download --block
 };
@@ -61,6 +64,10 @@ struct TCliOptions {
 // command does not take or operands it does not want. With --help only the
 // command words are checked.
 TCliOptions ParseCliArguments(const QStringList &arguments);
+
+// What "rooms download" takes its rooms from, by the file name's extension.
+enum class TRoomFileKind { DeviceFile, Csv, Other };
+TRoomFileKind RoomFileKindOf(const QString &fileName);
 
 // The command's words, for example "params set".
 QString CommandName(TCliCommand command);

@@ -34,6 +34,22 @@ void TSimDeviceState::DeleteCard(quint32 cardNo)
             slot = TSimCardSlot{TSimCardSlot::Deleted, 0, 0};
 }
 
+void TSimDeviceState::FillRooms(int count)
+{
+    static const char *const surnames[] = {"Smith",  "Jones",  "Miller", "Brown",  "Taylor",
+                                           "Wilson", "Davies", "Evans",  "Thomas", "Roberts"};
+    constexpr int roomsPerFloor = 20;
+    const int highestAddr = Identity.ParamVer == '0' ? 0xFF - 0x30 : 999;
+    NameRecords.clear();
+    for (int index = 1; index <= count; ++index) {
+        const int i = index - 1;
+        const QString userCode = QString::number((1 + i / roomsPerFloor) * 100 + 1 + i % roomsPerFloor);
+        const QString name = QStringLiteral("%1 %2").arg(QLatin1String(surnames[i % 10])).arg(index);
+        NameRecords[index] =
+            SimNameRecord(Identity.ParamVer, 1 + i % highestAddr, userCode, name, i % 9, (7 * i) % 256);
+    }
+}
+
 TSimDeviceState TSimDeviceState::DemoStation(char paramVer)
 {
     TSimDeviceState state;
@@ -51,10 +67,8 @@ TSimDeviceState TSimDeviceState::DemoStation(char paramVer)
     const Room rooms[] = {{1, "101", "Smith", 0, 0}, {2, "102", "Jones", 0, 0}, {3, "201", "Miller", 1, 12}};
     int index = 1;
     for (const Room &room : rooms)
-        state.NameRecords[index++] =
-            paramVer == '0' ? SimNameRecordA(room.addr, room.userCode, room.name, room.router, room.gateway)
-                            : SimNameRecordB(room.addr, QString::fromLatin1(room.userCode),
-                                             QString::fromLatin1(room.name), room.router, room.gateway);
+        state.NameRecords[index++] = SimNameRecord(paramVer, room.addr, QString::fromLatin1(room.userCode),
+                                                   QString::fromLatin1(room.name), room.router, room.gateway);
 
     state.StoreCard(12345678, 5);
     state.StoreCard(1, 0);
@@ -88,4 +102,12 @@ QByteArray SimNameRecordB(int roomAddr, const QString &userCode, const QString &
         bytes.append(char(c.unicode() >> 8));
     }
     return bytes;
+}
+
+QByteArray SimNameRecord(char paramVer, int roomAddr, const QString &userCode, const QString &name,
+                         int routerId, int gatewayId)
+{
+    return paramVer == '0'
+               ? SimNameRecordA(roomAddr, userCode.toLatin1(), name.toLatin1(), routerId, gatewayId)
+               : SimNameRecordB(roomAddr, userCode, name, routerId, gatewayId);
 }

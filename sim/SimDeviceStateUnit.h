@@ -110,10 +110,20 @@ struct TSimDeviceState {
     bool StoreCard(quint32 cardNo, int userCode);
     void DeleteCard(quint32 cardNo);
 
+    // Replaces the room table by `count` made-up rooms (record indices 1 to
+    // count) in the layout of the station's parameter version: addresses 1, 2,
+    // 3 ... (starting again above the layout's highest address), user codes
+    // 101 to 120, 201 ..., a surname and the index as the name, routers 0 to 8
+    // and gateways 0 to 255 in turn.
+    void FillRooms(int count);
+
     // A station as shipped for the demonstration: tones, languages, tags, a few
     // rooms in the layout of its parameter version, cards and bus devices.
     static TSimDeviceState DemoStation(char paramVer = '1');
 };
+
+// The most rooms the station holds: the record index travels as four digits.
+inline constexpr int SimMaxRooms = 9999;
 
 // Name-list records as the tool writes them: layout A (parameter version "0",
 // 32 bytes, 8-bit texts) and layout B (other versions, 74 bytes of UTF-16 LE).
@@ -121,3 +131,6 @@ QByteArray SimNameRecordA(int roomAddr, const QByteArray &userCode, const QByteA
                           int gatewayId);
 QByteArray SimNameRecordB(int roomAddr, const QString &userCode, const QString &name, int routerId,
                           int gatewayId);
+// A room in the layout of the parameter version (texts in Latin-1 for layout A).
+QByteArray SimNameRecord(char paramVer, int roomAddr, const QString &userCode, const QString &name,
+                         int routerId, int gatewayId);

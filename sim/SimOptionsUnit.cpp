@@ -30,6 +30,10 @@ QList<QCommandLineOption> AllOptions()
         {"model", "Model the station reports (default ZAN64S).", "text"},
         {"param-ver", "Parameter version the station reports: 0 or 1 (default 1).", "0|1"},
         {"empty", "Start with no rooms, cards or bus devices instead of the demonstration data."},
+        {"rooms",
+         "Hold <n> made-up rooms (0 to 9999) instead of the demonstration's three, in the layout of "
+         "the parameter version.",
+         "n"},
         {"bus-refuse-byte", "Answer a refused bus request with this byte (hexadecimal) instead of silence.",
          "hex"},
         {"reply-delay", "Wait <ms> between acknowledgement and reply.", "ms"},
@@ -124,7 +128,9 @@ bool SimParseOptions(const QStringList &arguments, TSimOptions *options, QString
         ReadNumber(
             parser, "unplug-for", 0, 3600000, [&](double v) { options->UnplugForMs = int(v); }, error) &&
         ReadNumber(
-            parser, "seed", 0, 4294967295.0, [&](double v) { options->Seed = unsigned(v); }, error);
+            parser, "seed", 0, 4294967295.0, [&](double v) { options->Seed = unsigned(v); }, error) &&
+        ReadNumber(
+            parser, "rooms", 0, SimMaxRooms, [&](double v) { options->State.FillRooms(int(v)); }, error);
     for (const TRuleOption &rule : RuleOptions) {
         TSimFaultRule &target = faults.*rule.rule;
         const QString name = QString::fromLatin1(rule.name);

@@ -15,6 +15,8 @@ struct TCsvRecord {
 // The records as CSV text; the first record is the header row. A field is
 // quoted when it holds a comma, a quote, a line break or leading/trailing blanks.
 QByteArray WriteCsv(const QList<QStringList> &records);
+// One record as a line of CSV text, without the line end.
+QString CsvLine(const QStringList &fields);
 // Every record of the text, the header row included; blank lines are skipped.
 // Throws EConvertError naming the line for bad quoting or bytes that are not
 // UTF-8.

@@ -56,3 +56,19 @@ void WriteDataFile(TXmlTextWriter &writer, const QString &fileName)
     if (!SaveXmlText(writer.Finish(), fileName, &error))
         throw EFileError(error);
 }
+
+QByteArray ReadDataBytes(const QString &fileName)
+{
+    QByteArray bytes;
+    QString error;
+    if (!LoadFileBytes(fileName, &bytes, &error))
+        throw EFileError(error);
+    return bytes;
+}
+
+void WriteDataBytes(const QByteArray &bytes, const QString &fileName)
+{
+    QString error;
+    if (!SaveFileBytes(bytes, fileName, &error))
+        throw EFileError(error);
+}

@@ -43,3 +43,8 @@ int IntAttribute(const QDomElement &element, const QString &name);
 
 // Writes the text built by the writer as the file; throws EFileError.
 void WriteDataFile(TXmlTextWriter &writer, const QString &fileName);
+
+// A whole file as it is (a CSV file, for example), and writing one through a
+// temporary file renamed into place; both throw EFileError.
+QByteArray ReadDataBytes(const QString &fileName);
+void WriteDataBytes(const QByteArray &bytes, const QString &fileName);

@@ -71,7 +71,11 @@ QString TXmlTextWriter::Finish()
 bool SaveXmlText(const QString &text, const QString &fileName, QString *error)
 {
     QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-    const QByteArray bytes = encoder.encode(text);
+    return SaveFileBytes(encoder.encode(text), fileName, error);
+}
+
+bool SaveFileBytes(const QByteArray &bytes, const QString &fileName, QString *error)
+{
     QSaveFile file(fileName);
     // QSaveFile::commit() does not report a failure of its final flush, so a
     // write cut short (full disk, size limit) would replace the old file with
@@ -87,7 +91,7 @@ bool SaveXmlText(const QString &text, const QString &fileName, QString *error)
     return true;
 }
 
-bool LoadXmlDocument(const QString &fileName, QDomDocument *doc, QString *error)
+bool LoadFileBytes(const QString &fileName, QByteArray *bytes, QString *error)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -95,7 +99,16 @@ bool LoadXmlDocument(const QString &fileName, QDomDocument *doc, QString *error)
             *error = QStringLiteral("Cannot read \"%1\": %2").arg(fileName, file.errorString());
         return false;
     }
-    const QString text = DecodeTextBytes(file.readAll(), TTextFallback::Utf8);
+    *bytes = file.readAll();
+    return true;
+}
+
+bool LoadXmlDocument(const QString &fileName, QDomDocument *doc, QString *error)
+{
+    QByteArray bytes;
+    if (!LoadFileBytes(fileName, &bytes, error))
+        return false;
+    const QString text = DecodeTextBytes(bytes, TTextFallback::Utf8);
     QString message;
     int line = 0;
     int column = 0;

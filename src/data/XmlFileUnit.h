@@ -42,5 +42,10 @@ private:
 // temporary file); on failure returns false and sets *error to the reason.
 bool SaveXmlText(const QString &text, const QString &fileName, QString *error);
 
+// Writes bytes as a file through a temporary file, as SaveXmlText does.
+bool SaveFileBytes(const QByteArray &bytes, const QString &fileName, QString *error);
+// The whole content of a file; on failure returns false and sets *error.
+bool LoadFileBytes(const QString &fileName, QByteArray *bytes, QString *error);
+
 // Reads and parses a file; on failure returns false and sets *error.
 bool LoadXmlDocument(const QString &fileName, QDomDocument *doc, QString *error);

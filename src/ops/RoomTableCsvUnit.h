@@ -9,6 +9,11 @@
 #include <QByteArray>
 #include <QStringList>
 
+// The column names, in the order written.
+QStringList RoomTableCsvHeader();
+// One room's fields in that order; the blanks that pad a user code or a name
+// are left out (a record pads them again).
+QStringList RoomCsvFields(const TNameListItem &room);
 // The header row and one row per room, in list order.
 QByteArray RoomTableToCsv(const TNameList &rooms);
 // True and `rooms` filled when every row is good; else false, `rooms` left

@@ -13,7 +13,7 @@ class TDevice_ZAN64S;
 
 // The last step of Upload: counts the records (0x34 read type '3'), reads each
 // one (0x36 frame type '3', index 1 … n) in the device's layout and replaces
-// device.NameList() with them; marks the record changed. Advances the progress
+// device.NameList() with them. Advances the progress
 // bar once per record and once after storing, n + 1 steps in all; the
 // progress maximum is the caller's. "Upload failed,Please try again!" on a
 // failed exchange; a record that cannot be read ends with its conversion error

@@ -2,6 +2,7 @@
 
 #include "DeviceReadUnit.h"
 #include "LanguageStringsUnit.h"
+#include "RoomTableOpsUnit.h"
 
 namespace
 {
@@ -50,6 +51,11 @@ void UploadAll(const TDeviceOps &ops, TDevice_ZAN64S &device, const TUploadView 
 
     ReadDeviceName(ops, device);
     Show(view.ShowDeviceName);
+    ui.StepProgress(-1);
+
+    // Once the record count is known the bar ends exactly after the last step.
+    UploadNameList(ops, device, [&ui](int count) { ui.SetProgressMax(UploadProgressSteps(count)); });
+    Show(view.ShowRoomTable);
     ui.StepProgress(-1);
 
     ui.HideProgress();

@@ -24,8 +24,15 @@ struct TUploadView {
     std::function<void()> ShowRoomTable; // the record's name list, just stored
 };
 
-// The progress bar's maximum during an upload.
+// The progress bar's maximum during an upload, until the number of rooms is
+// known; then it becomes UploadProgressSteps(rooms).
 inline constexpr int UploadProgressMax = 42;
+// The steps of a whole upload with this many rooms: seven reads before the
+// room table, one per room, storing the list and showing it.
+constexpr int UploadProgressSteps(int roomCount)
+{
+    return 7 + roomCount + 2;
+}
 
 // Runs the whole sequence and ends with "Upload success!".
 void UploadAll(const TDeviceOps &ops, TDevice_ZAN64S &device, const TUploadView &view);

@@ -90,15 +90,17 @@ void TDeviceOpsTest::UploadReadsEverything()
     view.ShowAccessInfo = [&] { shown << "access"; };
     view.ShowProjectName = [&] { shown << "project"; };
     view.ShowDeviceName = [&] { shown << "block"; };
+    view.ShowRoomTable = [&] { shown << QStringLiteral("rooms %1").arg(device.NameList().Count()); };
 
     const TDeviceOps ops(ui, rig.LinkState());
     QVERIFY(RunUserAction(ui, [&] { UploadAll(ops, device, view); }));
 
     QCOMPARE(ui.Infos(), QStringList{Texts::APP_UploadSucc});
     QVERIFY(ui.Errors().isEmpty());
-    QCOMPARE(shown, (QStringList{"property", "advanced", "access", "project", "block"}));
-    QCOMPARE(ui.ProgressMax, UploadProgressMax);
-    QCOMPARE(ui.ProgressSteps, (QList<int>{0, -1, -1, -1, -1, -1, -1, -1}));
+    QCOMPARE(shown, (QStringList{"property", "advanced", "access", "project", "block", "rooms 3"}));
+    // Seven steps, one per room, storing and showing the rooms: the bar ends full.
+    QCOMPARE(ui.ProgressMax, 7 + 3 + 2);
+    QCOMPARE(ui.ProgressSteps, QList<int>{0} + QList<int>(ui.ProgressMax, -1));
     QVERIFY(!ui.ProgressVisible);
 
     QCOMPARE(device.Model(), QStringLiteral("ZAN64S"));

@@ -49,7 +49,7 @@ QString DecodeUtf8(const QByteArray &bytes)
         if (end < 0)
             end = bytes.size();
         QStringDecoder lineDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        (void)lineDecoder(QByteArrayView(bytes).sliced(start, end - start));
+        const QString lineText = lineDecoder.decode(QByteArrayView(bytes).sliced(start, end - start));
         if (lineDecoder.hasError())
             break;
         start = end + 1;

@@ -98,6 +98,14 @@ QString APP_StopTraceAgain = QStringLiteral("Stop trace failed,Please try again!
 QString APP_InvalidDeviceLink = QStringLiteral("Invalid device model,Please connect valid device");
 QString APP_ConfirmUpdateNameListToFD = QStringLiteral("Do you want update all the device now?");
 
+// Room table page
+QString APP_NamelessRoomsNotSent = QStringLiteral("%d rows without a name are not sent");
+QString APP_ConfirmReplaceRooms =
+    QStringLiteral("Replace the %d rows of the room table with the rows of the file?");
+QString APP_ImportRoomsFailed = QStringLiteral("Nothing was imported, %d rows of the file are not valid:");
+QString APP_RoomTableModeInvalid =
+    QStringLiteral("Room Table Mode must be one of its items or a number from 0 to 207");
+
 // Dialog titles
 QString Title_ComSetting = QStringLiteral("Com Setting");
 QString Title_InputCard = QStringLiteral("Input Card");
@@ -533,6 +541,10 @@ static const TKeyedText KeyedTextList[] = {
     {"APP_StopTraceAgain", &APP_StopTraceAgain},
     {"APP_InvalidDeviceLink", &APP_InvalidDeviceLink},
     {"APP_ConfirmUpdateNameListToFD", &APP_ConfirmUpdateNameListToFD},
+    {"APP_NamelessRoomsNotSent", &APP_NamelessRoomsNotSent},
+    {"APP_ConfirmReplaceRooms", &APP_ConfirmReplaceRooms},
+    {"APP_ImportRoomsFailed", &APP_ImportRoomsFailed},
+    {"APP_RoomTableModeInvalid", &APP_RoomTableModeInvalid},
     {"Title_ComSetting", &Title_ComSetting},
     {"Title_InputCard", &Title_InputCard},
     {"Title_BatchInputCard", &Title_BatchInputCard},
@@ -842,5 +854,10 @@ static const TKeyedText KeyedTextList[] = {
     {"Tip_InputUserName ", &Tip_InputUserName},
 };
 const std::span<const TKeyedText> KeyedTexts = KeyedTextList;
+
+QString WithNumber(const QString &text, int number)
+{
+    return QString(text).replace(QLatin1String("%d"), QString::number(number));
+}
 
 } // namespace Texts

@@ -105,6 +105,12 @@ extern QString APP_StopTraceAgain;
 extern QString APP_InvalidDeviceLink;
 extern QString APP_ConfirmUpdateNameListToFD;
 
+// Room table page
+extern QString APP_NamelessRoomsNotSent;
+extern QString APP_ConfirmReplaceRooms;
+extern QString APP_ImportRoomsFailed;
+extern QString APP_RoomTableModeInvalid;
+
 // Dialog titles
 extern QString Title_ComSetting;
 extern QString Title_InputCard;
@@ -436,6 +442,9 @@ extern QString Tip_InputUserName;
 inline const QString Fixed_UserCode = QStringLiteral("User Code");
 inline const QString Fixed_Router = QStringLiteral("Router");
 inline const QString Fixed_Gateway = QStringLiteral("Gateway");
+
+// A keyed text with its "%d" replaced by the number.
+QString WithNumber(const QString &text, int number);
 
 // The names of the device's display languages, Label_Language1 to
 // Label_Language13, with their English names.

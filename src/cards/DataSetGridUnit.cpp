@@ -1,6 +1,8 @@
 #include "DataSetGridUnit.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -50,6 +52,65 @@ void TDataSetGridBinding::ShowTableRow(int row)
     const int column = std::max(FView.currentIndex().column(), 0);
     FView.selectionModel()->setCurrentIndex(FModel.index(row, column), QItemSelectionModel::ClearAndSelect);
     FShowing = false;
+}
+
+// ---- TDataSetGrid
+
+void TDataSetGrid::CommitEditor()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void TDataSetGrid::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
+        MoveToNextCell();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TDataSetGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    // An editor closes with SubmitModelCache when Enter was pressed in it.
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        MoveToNextCell();
+}
+
+void TDataSetGrid::MoveToNextCell()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const QModelIndex next = moveCursor(MoveNext, Qt::NoModifier);
+    // MoveNext wraps round to the first cell after the last one.
+    if (next.isValid() &&
+        (next.row() > current.row() || (next.row() == current.row() && next.column() > current.column())))
+        setCurrentIndex(next);
+}
+
+// ---- TLineEditDelegate
+
+TLineEditDelegate::TLineEditDelegate(int maxLength, QObject *parent)
+    : QStyledItemDelegate(parent), FMaxLength(maxLength)
+{
+}
+
+QWidget *TLineEditDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                         const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        line->setMaxLength(FMaxLength);
+        line->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
+    }
+    return editor;
 }
 
 // ---- TComboBoxDelegate

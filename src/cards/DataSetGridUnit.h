@@ -2,7 +2,7 @@
 // A QTableView as a data-bound grid: the grid's current row and the table's
 // current record follow each other, so that leaving a row posts its pending
 // record (a refused post keeps the grid on that row), plus the editors of
-// drop-down and spin columns.
+// text, drop-down and spin columns and a grid on which Enter moves on.
 
 #include "DataSetModelUnit.h"
 
@@ -26,6 +26,42 @@ private:
     TDataSetTableModel &FModel;
     bool FShowing = false;
     bool FModelChanging = false;
+};
+
+// A grid over a table. Enter (in a cell or in its editor) moves to the next
+// cell as Tab does, staying on the last one; the grid itself never adds or
+// removes rows from the keyboard.
+class TDataSetGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    using QTableView::QTableView;
+
+    // Takes the text of an open cell editor into the table, so that an
+    // operation that starts meanwhile (a menu command) sees it.
+    void CommitEditor();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    void MoveToNextCell();
+};
+
+// A line editor of at most maxLength characters, aligned as its column.
+class TLineEditDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    TLineEditDelegate(int maxLength, QObject *parent = nullptr);
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+
+private:
+    int FMaxLength;
 };
 
 // A drop-down list without free text.

@@ -1,11 +1,13 @@
 // A QTableView bound to the table: current rows follow each other, leaving a
-// row posts it, and the drop-down and spin editors write through the model.
+// row posts it, the text, drop-down and spin editors write through the model,
+// and on the grid Enter moves to the next cell.
 
 #include "DataSetGridUnit.h"
 #include "MyFieldUnit.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -19,7 +21,7 @@ struct CardGrid {
     TMyIntegerField &router = table.AddField<TMyIntegerField>(QStringLiteral("RouterID"));
     std::unique_ptr<TDataSetTableModel> model;
     std::unique_ptr<QAbstractItemModelTester> tester;
-    QTableView view;
+    TDataSetGrid view;
 
     CardGrid()
     {
@@ -52,6 +54,10 @@ private slots:
     void refusedPostKeepsGridOnRow();
     void comboBoxEditor();
     void spinBoxEditor();
+    void lineEditor();
+    void enterMovesToNextCell();
+    void enterInEditorMovesOn();
+    void commitEditorTakesOpenEditor();
 };
 
 void DataSetGridTest::currentRowsFollowEachOther()
@@ -138,6 +144,75 @@ void DataSetGridTest::spinBoxEditor()
     QCOMPARE(cell.data().toString(), QStringLiteral("5"));
     delegate.setEditorData(spin, cell);
     QCOMPARE(spin->value(), 5);
+}
+
+void DataSetGridTest::lineEditor()
+{
+    CardGrid grid;
+    grid.userCode.SetAlignment(Qt::AlignCenter);
+    TLineEditDelegate delegate(4);
+    const QModelIndex cell = grid.model->index(0, 0);
+    std::unique_ptr<QWidget> editor(delegate.createEditor(&grid.view, QStyleOptionViewItem(), cell));
+    auto *line = qobject_cast<QLineEdit *>(editor.get());
+    QVERIFY(line);
+    QCOMPARE(line->maxLength(), 4);
+    QCOMPARE(line->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    delegate.setEditorData(line, cell);
+    QCOMPARE(line->text(), QStringLiteral("00"));
+    line->setText(QStringLiteral("31"));
+    delegate.setModelData(line, grid.model.get(), cell);
+    QCOMPARE(grid.userCode.AsString(), QStringLiteral("31"));
+}
+
+void DataSetGridTest::enterMovesToNextCell()
+{
+    CardGrid grid;
+    grid.view.show();
+    grid.view.setCurrentIndex(grid.model->index(0, 1));
+    QTest::keyClick(&grid.view, Qt::Key_Return);
+    QCOMPARE(grid.view.currentIndex(), grid.model->index(0, 2));
+    QTest::keyClick(&grid.view, Qt::Key_Enter);
+    QCOMPARE(grid.view.currentIndex(), grid.model->index(1, 0));
+    QCOMPARE(grid.table.RecNo(), 2);
+    grid.view.setCurrentIndex(grid.model->index(2, 2));
+    QTest::keyClick(&grid.view, Qt::Key_Return); // the last cell stays
+    QCOMPARE(grid.view.currentIndex(), grid.model->index(2, 2));
+    QCOMPARE(grid.table.RecordCount(), 3);
+}
+
+void DataSetGridTest::enterInEditorMovesOn()
+{
+    CardGrid grid;
+    grid.view.show();
+    const QModelIndex cell = grid.model->index(1, 0);
+    grid.view.setCurrentIndex(cell);
+    grid.view.edit(cell);
+    auto *line = qobject_cast<QLineEdit *>(grid.view.indexWidget(cell));
+    QVERIFY(line);
+    line->setText(QStringLiteral("09"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QCoreApplication::processEvents();     // the delegate closes its editor by a queued call
+    QVERIFY(!grid.view.indexWidget(cell)); // the editor closed
+    QCOMPARE(grid.view.currentIndex(), grid.model->index(1, 1));
+    QCOMPARE(cell.data().toString(), QStringLiteral("09"));
+}
+
+void DataSetGridTest::commitEditorTakesOpenEditor()
+{
+    CardGrid grid;
+    grid.view.show();
+    grid.view.CommitEditor(); // no editor: nothing happens
+    QCOMPARE(grid.table.State(), TDataSetState::dsBrowse);
+    const QModelIndex cell = grid.model->index(2, 0);
+    grid.view.setCurrentIndex(cell);
+    grid.view.edit(cell);
+    auto *line = qobject_cast<QLineEdit *>(grid.view.indexWidget(cell));
+    QVERIFY(line);
+    line->setText(QStringLiteral("12"));
+    grid.view.CommitEditor();
+    QVERIFY(!grid.view.indexWidget(cell)); // the editor closed
+    QCOMPARE(grid.userCode.AsString(), QStringLiteral("12"));
+    QCOMPARE(grid.view.currentIndex(), cell);
 }
 
 QTEST_MAIN(DataSetGridTest)

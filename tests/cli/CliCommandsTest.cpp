@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -63,6 +64,10 @@ private slots:
     void ParamsDownloadRefusesBadFiles();
     void TagsShowAndDownload();
     void TagNotGivenStays();
+    void RoomsThroughFiles_data();
+    void RoomsThroughFiles();
+    void RoomsDownloadRefused_data();
+    void RoomsDownloadRefused();
 
     void SilentStationIsNotConnected();
     void MissingPortIsNotConnected();
@@ -165,6 +170,19 @@ void TCliCommandsTest::HelpAndUsage_data()
     QTest::newRow("long tag") << QStringList{"--demo", "tags", "download", "--block", "ABCDEFGHIJKLMNOPQRSTU"}
                               << 2 << ""
                               << "option '--block': at most 20 characters";
+    QTest::newRow("rooms help") << QStringList{"help", "rooms"} << 0 << "rooms export -o FILE.csv"
+                                << "";
+    QTest::newRow("rooms download without a file")
+        << QStringList{"--demo", "rooms", "download"} << 2 << ""
+        << "'rooms download' needs exactly one file (.ddx or .csv)";
+    QTest::newRow("rooms download of another kind of file")
+        << QStringList{"--demo", "rooms", "download", "rooms.txt"} << 2 << ""
+        << "'rooms download': 'rooms.txt' is neither a device file (.ddx) nor a CSV file (.csv)";
+    QTest::newRow("rooms export without -o") << QStringList{"--demo", "rooms", "export"} << 2 << ""
+                                             << "'rooms export' needs -o FILE.csv";
+    QTest::newRow("rooms download --json")
+        << QStringList{"--demo", "rooms", "download", "--json", "a.csv"} << 2 << ""
+        << "option '--json' does not apply to 'rooms download'";
 }
 
 // Usage errors end before any device is contacted, so the station is never asked.
@@ -502,6 +520,131 @@ void TCliCommandsTest::TagNotGivenStays()
 }
 
 // A station that never answers: the wait ends with the main window's message.
+void TCliCommandsTest::RoomsThroughFiles_data()
+{
+    QTest::addColumn<char>("paramVer");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("layout A, CSV") << '0' << "csv";
+    QTest::newRow("layout B, CSV") << '1' << "csv";
+    QTest::newRow("layout A, device file") << '0' << "ddx";
+    QTest::newRow("layout B, device file") << '1' << "ddx";
+}
+
+// 100 rooms saved from one station ("rooms export" or "upload -o") and written
+// to another ("rooms download") arrive there record for record, and "rooms
+// show" reads them back.
+void TCliCommandsTest::RoomsThroughFiles()
+{
+    QFETCH(char, paramVer);
+    QFETCH(QString, suffix);
+    TSimDeviceState source = TSimDeviceState::DemoStation(paramVer);
+    source.FillRooms(100);
+    StartStation(source);
+    const QString fileName = FDir->filePath(QStringLiteral("rooms.") + suffix);
+    const TCtlRun save = Run(suffix == QLatin1String("csv") ? QStringList{"rooms", "export", "-o", fileName}
+                                                            : QStringList{"upload", "-o", fileName});
+    QCOMPARE(save.ExitCode, 0);
+    QCOMPARE(save.Out, QString());
+    if (suffix == QLatin1String("ddx")) {
+        TDevice_ZAN64S device;
+        device.LoadFromFile(fileName);
+        QCOMPARE(device.NameList().Count(), 100);
+    }
+
+    TSimDeviceState target = TSimDeviceState::DemoStation(paramVer);
+    StartStation(target);
+    const TCtlRun download = Run({"rooms", "download", fileName});
+    QCOMPARE(download.ExitCode, 0);
+    QCOMPARE(download.Out, QString());
+    QVERIFY2(download.Err.contains(QStringLiteral("[103/103]\n")), qPrintable(download.Err));
+    QVERIFY(download.Err.endsWith(Texts::APP_DownloadSucc + QLatin1Char('\n')));
+    QCOMPARE(FSim->State().NameRecords, source.NameRecords);
+
+    const TCtlRun show = Run({"rooms", "show"});
+    QCOMPARE(show.ExitCode, 0);
+    const QStringList lines = show.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + 100);
+    QCOMPARE(lines[0], QStringLiteral("RoomCount=100"));
+    QCOMPARE(lines[1], QStringLiteral("Room[1]=1,101,Smith 1,0,0"));
+    QCOMPARE(lines[100], QStringLiteral("Room[100]=100,520,Roberts 100,0,181"));
+    const TCtlRun json = Run({"rooms", "show", "--json"});
+    QCOMPARE(json.ExitCode, 0);
+    const QJsonArray rooms = QJsonDocument::fromJson(json.Out.toUtf8()).array();
+    QCOMPARE(rooms.size(), 100);
+    const QJsonObject last = rooms.last().toObject();
+    QCOMPARE(last.value("RoomAddr").toInt(), 100);
+    QCOMPARE(last.value("UserCode").toString(), QStringLiteral("520"));
+    QCOMPARE(last.value("UserName").toString(), QStringLiteral("Roberts 100"));
+    QCOMPARE(last.value("RouterID").toInt(), 0);
+    QCOMPARE(last.value("GatewayID").toInt(), 181);
+}
+
+void TCliCommandsTest::RoomsDownloadRefused_data()
+{
+    QTest::addColumn<char>("paramVer");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("contacted"); // the station was asked at all
+
+    const QByteArray header = "RoomAddr,UserCode,UserName,RouterID,GatewayID\r\n";
+    const QByteArray device =
+        "<?xml version=\"1.0\"?><Root><FileInfo/><Device DeviceType=\"ZAN64\" "
+        "MonTime=\"30\" CamSwitchTime=\"40\" UnLockTime=\"5\" WaitTime=\"30\" "
+        "TalkTime=\"90\" MonSpeak=\"1\" MonUnLock=\"1\" UnLockRelay=\"0\" QP_DCC=\"0\" "
+        "DoorplateMode=\"0\" DateMode=\"0\" ToneVoluem=\"8\" WorkingMode=\"0\" "
+        "ToneSelect=\"1\" TimeMode=\"0\"><NameLists>"
+        "<NameList RoomAddr=\"1\" OwnerName=\"A\" UserCode=\"1\" RouterID=\"0\" GatewayID=\"0\"/>"
+        "<NameList RoomAddr=\"1000\" OwnerName=\"B\" UserCode=\"2\" RouterID=\"0\" GatewayID=\"0\"/>"
+        "</NameLists></Device></Root>";
+    QTest::newRow("address beyond layout A")
+        << '0' << "csv" << header + "207,1,A,0,0\r\n208,2,B,0,0\r\n"
+        << 1 << "rooms.csv: Line 3: RoomAddr 208 is out of range (0 to 207)\n"
+        << true;
+    QTest::newRow("address beyond layout B in a device file")
+        << '1' << "ddx" << device << 1 << "Row 2: room address 1000 is out of range (0 to 999)\n"
+        << true;
+    QTest::newRow("bad rows, before the station is asked")
+        << '1' << "csv" << header + "1,1,A,9,0\r\n1,123456789,B,0,0\r\n"
+        << 1
+        << "rooms.csv: Line 2: RouterID 9 is out of range (0 to 8)\n"
+           "rooms.csv: Line 3: UserCode '123456789' is longer than 8 characters\n"
+        << false;
+    QTest::newRow("no such file") << '1' << "csv" << QByteArray() << 1 << "rooms.csv: no such file\n"
+                                  << false;
+    QTest::newRow("a row without a name is noted, not sent")
+        << '1' << "csv" << header + "1,1,A,0,0\r\n2,2,,0,0\r\n"
+        << 0 << "1 row without a name is not sent.\n[1/4]\n"
+        << true;
+}
+
+void TCliCommandsTest::RoomsDownloadRefused()
+{
+    QFETCH(char, paramVer);
+    QFETCH(QString, suffix);
+    QFETCH(QByteArray, content);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(bool, contacted);
+    StartStation(TSimDeviceState::DemoStation(paramVer));
+    const QString fileName = FDir->filePath(QStringLiteral("rooms.") + suffix);
+    if (!content.isEmpty()) {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    const TCtlRun run = Run({"rooms", "download", fileName});
+    QCOMPARE(run.ExitCode, exitCode);
+    QVERIFY2(run.Err.startsWith(message.replace(QStringLiteral("rooms.csv"), fileName)), qPrintable(run.Err));
+    QVERIFY(!Received(0x31) && !Received(0x34));
+    QCOMPARE(Received(0x37), contacted);
+    QCOMPARE(Received(0x35), exitCode == 0);
+    QCOMPARE(Received(0x33), exitCode == 0);
+    QCOMPARE(FSim->State().NameRecords.size(), exitCode == 0 ? 1 : 3);
+}
+
 void TCliCommandsTest::SilentStationIsNotConnected()
 {
     TSimFaults silent;

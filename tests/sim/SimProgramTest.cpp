@@ -19,6 +19,8 @@ private slots:
     void badOptions_data();
     void badOptions();
     void faultOptions();
+    void roomOptions_data();
+    void roomOptions();
 };
 
 void TSimProgramTest::help()
@@ -30,7 +32,7 @@ void TSimProgramTest::help()
     const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
     for (const char *option :
          {"--device", "--link", "--model", "--param-ver", "--refuse-bus", "--drop-ack-prob", "--refuse-ack",
-          "--drop-reply", "--reply-delay", "--garbage", "--corrupt", "--unplug-every", "--pace"})
+          "--drop-reply", "--reply-delay", "--garbage", "--corrupt", "--unplug-every", "--pace", "--rooms"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
 }
 
@@ -107,6 +109,7 @@ void TSimProgramTest::badOptions_data()
     QTest::newRow("probability above 1") << QStringList{"--drop-ack-prob", "1.5"};
     QTest::newRow("count not a number") << QStringList{"--refuse-bus", "many"};
     QTest::newRow("stray argument") << QStringList{"/dev/ttyUSB0"};
+    QTest::newRow("too many rooms") << QStringList{"--rooms", "10000"};
 }
 
 void TSimProgramTest::badOptions()
@@ -135,6 +138,49 @@ void TSimProgramTest::faultOptions()
     QVERIFY(options.Faults.PaceBytes);
     QCOMPARE(options.State.Identity.ParamVer, '0');
     QCOMPARE(options.State.UsedCardCount(), 0);
+}
+
+void TSimProgramTest::roomOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("rooms");
+    QTest::addColumn<int>("recordSize");
+    QTest::addColumn<int>("cards");
+    QTest::newRow("demonstration, layout B") << QStringList{} << 3 << 74 << 3;
+    QTest::newRow("100 rooms, layout A")
+        << QStringList{"--rooms", "100", "--param-ver", "0"} << 100 << 32 << 3;
+    QTest::newRow("100 rooms, layout B")
+        << QStringList{"--param-ver", "1", "--rooms", "100"} << 100 << 74 << 3;
+    QTest::newRow("rooms of an empty station") << QStringList{"--empty", "--rooms", "5"} << 5 << 74 << 0;
+    QTest::newRow("no rooms") << QStringList{"--rooms", "0"} << 0 << 0 << 3;
+}
+
+// --rooms fills indices 1 to n in the layout of the parameter version, given
+// before or after it; layout A wraps the addresses above 207.
+void TSimProgramTest::roomOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, rooms);
+    QFETCH(int, recordSize);
+    QFETCH(int, cards);
+    TSimOptions options;
+    QString error;
+    QVERIFY2(SimParseOptions(arguments, &options, &error), qPrintable(error));
+    const QMap<int, QByteArray> &records = options.State.NameRecords;
+    QCOMPARE(records.size(), rooms);
+    QCOMPARE(options.State.UsedCardCount(), cards);
+    if (rooms == 0)
+        return;
+    QCOMPARE(records.firstKey(), 1);
+    QCOMPARE(records.lastKey(), rooms);
+    for (const QByteArray &record : records)
+        QCOMPARE(record.size(), recordSize);
+
+    TSimDeviceState wide;
+    wide.Identity.ParamVer = '0';
+    wide.FillRooms(300);
+    QCOMPARE(wide.NameRecords.value(207).at(0), '\xFF'); // address 207
+    QCOMPARE(wide.NameRecords.value(208).at(0), '\x31'); // address 1 again
 }
 
 QTEST_GUILESS_MAIN(TSimProgramTest)

@@ -23,10 +23,9 @@ bool IsNamedRoom(const TNameListItem &room)
 // counting) leaves the number out.
 QString NameListTip(int index)
 {
-    QString tip = Texts::APP_UploadingNameList;
     if (index > 0)
-        return tip.replace(QLatin1String("%d"), QString::number(index));
-    return tip.remove(QLatin1String(" %d")).remove(QLatin1String("%d"));
+        return Texts::WithNumber(Texts::APP_UploadingNameList, index);
+    return QString(Texts::APP_UploadingNameList).remove(QLatin1String(" %d")).remove(QLatin1String("%d"));
 }
 
 int CountRecords(const TDeviceOps &ops)
@@ -112,8 +111,7 @@ int CountNamelessRooms(const TNameList &rooms)
 
 QString NamelessRoomsNote(int count)
 {
-    return count == 1 ? QStringLiteral("1 row without a name is not sent.")
-                      : QStringLiteral("%1 rows without a name are not sent.").arg(count);
+    return Texts::WithNumber(Texts::APP_NamelessRoomsNotSent, count);
 }
 
 void DownloadRoomTable(const TDeviceOps &ops, const TNameList &rooms)

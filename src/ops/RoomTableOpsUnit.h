@@ -31,7 +31,8 @@ void CheckRoomAddresses(const TNameList &rooms, TNameListLayout layout);
 // Rows without a name that hold other data (an address, user code, router or
 // gateway): these are not sent.
 int CountNamelessRooms(const TNameList &rooms);
-// The note for CountNamelessRooms rows: "3 rows without a name are not sent."
+// The note for CountNamelessRooms rows: "3 rows without a name are not sent"
+// (APP_NamelessRoomsNotSent).
 QString NamelessRoomsNote(int count);
 
 // "Download Room Table": checks the addresses, clears the device's name list

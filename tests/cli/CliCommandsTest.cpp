@@ -615,7 +615,7 @@ void TCliCommandsTest::RoomsDownloadRefused_data()
                                   << false;
     QTest::newRow("a row without a name is noted, not sent")
         << '1' << "csv" << header + "1,1,A,0,0\r\n2,2,,0,0\r\n"
-        << 0 << "1 row without a name is not sent.\n[1/4]\n"
+        << 0 << "1 rows without a name are not sent\n[1/4]\n"
         << true;
 }
 

@@ -112,5 +112,7 @@ QString ReadSwipedCard(const TDeviceOps &ops);
 // giving the counts and the first differing cards. Without verify: the plain
 // sequence, clear and download, no read-back and no resume.
 // An empty list asks (ConfirmYesNo) whether to clear the device's cards, and
-// says what was done either way.
-void RestoreCards(const TDeviceOps &ops, const TCardList &cards, bool verify);
+// says what was done either way. successMessage replaces the success message
+// (Download To Device: "Download success!").
+void RestoreCards(const TDeviceOps &ops, const TCardList &cards, bool verify,
+                  const QString &successMessage = QString());

@@ -6,7 +6,9 @@
 #
 # Builds zan64ctl, zan64sim and TimedRun in BUILD_DIR (default build; configured
 # first when it has no CMakeCache.txt) and runs each operation RUNS times
-# (default 5) through `zan64ctl --device <line> --log` against `zan64sim --pace`.
+# (default 5) through `zan64ctl --device <line> --log` against `zan64sim --pace`
+# (with `--rooms 100` for the two room operations: `rooms show` reads 100
+# rooms, `rooms download` writes a CSV file of 100 rooms).
 # The traffic log (one line per byte burst, "<tick>:   <HEX>", every byte both
 # ways, stuffing included) gives the bytes and the exchange time of each run;
 # TimedRun gives the process's start and end on the same clock (CLOCK_MONOTONIC,
@@ -90,8 +92,11 @@ timer="$build_dir/bench/TimedRun"
 bench_require wire_bench "$build_dir" "$ctl" "$sim" "$timer"
 
 line="$tmp/line"
+sim_options=""  # the extra options of the running station
+# start_sim [OPTION...]: a fresh station with these extra options.
 start_sim() {
-  "$sim" --pace --link "$line" >"$tmp/sim.out" 2>"$tmp/sim.err" &
+  sim_options="$*"
+  "$sim" --pace --link "$line" "$@" >"$tmp/sim.out" 2>"$tmp/sim.err" &
   sim_pid=$!
   for _ in $(seq 200); do
     [ -s "$tmp/sim.out" ] && [ -e "$line" ] && return 0
@@ -103,15 +108,24 @@ start_sim() {
   exit 1
 }
 
-# name|arguments (split on spaces)
+# 100 rooms for "rooms download", as "rooms export" writes them.
+rooms_csv="$tmp/rooms.csv"
+{
+  printf 'RoomAddr,UserCode,UserName,RouterID,GatewayID\r\n'
+  for i in $(seq 100); do printf '%d,%d,Resident %d,%d,%d\r\n' "$i" $((1000 + i)) "$i" $((i % 9)) $((i * 13 % 256)); done
+} >"$rooms_csv"
+
+# name|zan64sim options|zan64ctl arguments (both split on spaces)
 operations=(
-  "detection (status)|status"
-  "upload|upload"
-  "params set, basic|params set MonTime=45"
-  "params set, both groups|params set MonTime=45 ToneSelect=2"
-  "tags download|tags download --project Bench --block BlockW"
+  "detection (status)||status"
+  "upload||upload"
+  "params set, basic||params set MonTime=45"
+  "params set, both groups||params set MonTime=45 ToneSelect=2"
+  "tags download||tags download --project Bench --block BlockW"
+  "rooms upload (show), 100|--rooms 100|rooms show"
+  "rooms download, 100|--rooms 100|rooms download $rooms_csv"
 )
-goals=(1.20 1.10 1.10 1.10 1.25)
+goals=(1.20 1.10 1.10 1.10 1.25 1.10 1.10)
 
 # Reads a traffic log ($1) and a times file ($2); prints: lines bytes first_tick
 # last_tick tail_ms start_ms end_ms idle_ms, then the longest idle time: ms, log
@@ -160,12 +174,18 @@ commit="$(git -C "$source_dir" rev-parse --short HEAD 2>/dev/null || echo unknow
 git -C "$source_dir" diff --quiet HEAD -- src sim cli CMakeLists.txt 2>/dev/null || commit="$commit + uncommitted changes to the sources"
 echo "wire_bench: $runs runs of ${#operations[@]} operations against zan64sim --pace" \
      "($(date -u '+%Y-%m-%d %H:%M UTC'), $commit)" >&2
-[ "$shared_sim" -eq 0 ] || start_sim
 for index in "${!operations[@]}"; do
   name="${operations[$index]%%|*}"
-  read -r -a arguments <<<"${operations[$index]#*|}"
+  rest="${operations[$index]#*|}"
+  read -r -a station_options <<<"${rest%%|*}"
+  read -r -a arguments <<<"${rest#*|}"
+  # A shared station is replaced only when an operation needs other contents.
+  if [ "$shared_sim" -eq 1 ] && { [ -z "$sim_pid" ] || [ "$sim_options" != "${station_options[*]}" ]; }; then
+    stop_sim
+    start_sim "${station_options[@]}"
+  fi
   for run in $(seq "$runs"); do
-    [ "$shared_sim" -eq 1 ] || start_sim
+    [ "$shared_sim" -eq 1 ] || start_sim "${station_options[@]}"
     status=0
     "$timer" "$tmp/times" "$ctl" --device "$line" --log "${arguments[@]}" >"$tmp/out" 2>"$tmp/err" || status=$?
     if [ "$status" -ne 0 ]; then

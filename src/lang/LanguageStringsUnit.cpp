@@ -253,6 +253,7 @@ QString Label_PUserCode = QStringLiteral("User Code");
 QString Label_PCardNo = QStringLiteral("Card No.");
 QString Label_PTotalCardCount = QStringLiteral("Total Card Count:");
 QString Label_Chk_ScanFromDevice = QStringLiteral("Scan From Device");
+QString Label_Chk_Verify = QStringLiteral("Verify");
 QString Label_PDebugUserCode = QStringLiteral("User Code");
 QString Label_PDoorplateMode = QStringLiteral("Doorplate Mode");
 QString Label_PToneSelect = QStringLiteral("Tone Select");
@@ -684,6 +685,7 @@ static const TKeyedText KeyedTextList[] = {
     {"Label_PCardNo", &Label_PCardNo},
     {"Label_PTotalCardCount", &Label_PTotalCardCount},
     {"Label_Chk_ScanFromDevice", &Label_Chk_ScanFromDevice},
+    {"Label_Chk_Verify", &Label_Chk_Verify},
     {"Label_PDebugUserCode", &Label_PDebugUserCode},
     {"Label_PDoorplateMode", &Label_PDoorplateMode},
     {"Label_PToneSelect", &Label_PToneSelect},

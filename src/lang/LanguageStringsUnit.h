@@ -257,6 +257,8 @@ extern QString Label_PUserCode;
 extern QString Label_PCardNo;
 extern QString Label_PTotalCardCount;
 extern QString Label_Chk_ScanFromDevice;
+// "Verify" of both access sub-pages: card writes are read back and compared.
+extern QString Label_Chk_Verify;
 extern QString Label_PDebugUserCode;
 extern QString Label_PDoorplateMode;
 extern QString Label_PToneSelect;

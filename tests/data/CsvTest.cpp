@@ -4,6 +4,7 @@
 #include "BaseDataUnit.h"
 #include "CsvUnit.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace
@@ -32,6 +33,7 @@ private slots:
     void ReadFails_data();
     void ReadFails();
     void RoundTrip();
+    void AnyBytesEndCleanly();
 };
 
 void TCsvTest::Write_data()
@@ -128,6 +130,29 @@ void TCsvTest::RoundTrip()
     for (const TCsvRecord &record : ReadCsv(WriteCsv(records)))
         read << record.Fields;
     QCOMPARE(read, records);
+}
+
+// Bytes made of what CSV and UTF-8 treat specially either read or fail with a
+// line number; the records' lines never go back.
+void TCsvTest::AnyBytesEndCleanly()
+{
+    const QByteArray alphabet("a ,\"\r\n\xC3\xBC\xEF\xBB\xBF\xFF", 12);
+    QRandomGenerator random(4711);
+    for (int i = 0; i < 5000; ++i) {
+        QByteArray bytes(random.bounded(40), '\0');
+        for (char &byte : bytes)
+            byte = alphabet[random.bounded(int(alphabet.size()))];
+        try {
+            int line = 0;
+            for (const TCsvRecord &record : ReadCsv(bytes)) {
+                QVERIFY(record.LineNumber > line);
+                QVERIFY(!record.Fields.isEmpty());
+                line = record.LineNumber;
+            }
+        } catch (const EConvertError &error) {
+            QVERIFY2(error.Message().startsWith(QStringLiteral("Line ")), qPrintable(error.Message()));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TCsvTest)

@@ -34,6 +34,16 @@ void TSimDeviceState::DeleteCard(quint32 cardNo)
             slot = TSimCardSlot{TSimCardSlot::Deleted, 0, 0};
 }
 
+void TSimDeviceState::FillCards(int count)
+{
+    // A step that shares no factor with the range visits every number once.
+    constexpr quint64 step = 7919 * 1013;
+    Cards.fill(TSimCardSlot{});
+    for (int i = 0; i < qMin(count, SimCardSlots); ++i)
+        Cards[i] = TSimCardSlot{TSimCardSlot::Used, quint32(1 + quint64(i + 1) * step % (SimNoCard - 1)),
+                                (i * 7) % 33};
+}
+
 void TSimDeviceState::FillRooms(int count)
 {
     static const char *const surnames[] = {"Smith",  "Jones",  "Miller", "Brown",  "Taylor",

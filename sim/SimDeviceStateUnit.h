@@ -109,6 +109,10 @@ struct TSimDeviceState {
     // Puts a card in its slot or the first free one; false when the memory is full.
     bool StoreCard(quint32 cardNo, int userCode);
     void DeleteCard(quint32 cardNo);
+    // Replaces the resident cards by `count` made-up ones (0 to 1000) in
+    // slots 0, 1, 2 ...: card numbers spread over the whole range, each one
+    // different, user codes 00 to 32 in turn.
+    void FillCards(int count);
 
     // Replaces the room table by `count` made-up rooms (record indices 1 to
     // count) in the layout of the station's parameter version: addresses 1, 2,

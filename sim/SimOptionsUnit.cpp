@@ -34,6 +34,7 @@ QList<QCommandLineOption> AllOptions()
          "Hold <n> made-up rooms (0 to 9999) instead of the demonstration's three, in the layout of "
          "the parameter version.",
          "n"},
+        {"cards", "Hold <n> made-up access cards (0 to 1000) instead of the demonstration's three.", "n"},
         {"bus-refuse-byte", "Answer a refused bus request with this byte (hexadecimal) instead of silence.",
          "hex"},
         {"reply-delay", "Wait <ms> between acknowledgement and reply.", "ms"},
@@ -130,7 +131,9 @@ bool SimParseOptions(const QStringList &arguments, TSimOptions *options, QString
         ReadNumber(
             parser, "seed", 0, 4294967295.0, [&](double v) { options->Seed = unsigned(v); }, error) &&
         ReadNumber(
-            parser, "rooms", 0, SimMaxRooms, [&](double v) { options->State.FillRooms(int(v)); }, error);
+            parser, "rooms", 0, SimMaxRooms, [&](double v) { options->State.FillRooms(int(v)); }, error) &&
+        ReadNumber(
+            parser, "cards", 0, SimCardSlots, [&](double v) { options->State.FillCards(int(v)); }, error);
     for (const TRuleOption &rule : RuleOptions) {
         TSimFaultRule &target = faults.*rule.rule;
         const QString name = QString::fromLatin1(rule.name);

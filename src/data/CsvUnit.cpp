@@ -31,7 +31,7 @@ QString QuotedField(const QString &field)
 
 [[noreturn]] void Fail(int line, const QString &reason)
 {
-    throw EConvertError(QStringLiteral("Line %1: %2").arg(line).arg(reason));
+    throw EConvertError(CsvLineMessage(line, reason));
 }
 
 // The text of the bytes, which must be UTF-8 throughout; the failing line is
@@ -171,4 +171,86 @@ QList<TCsvRecord> ReadCsv(const QByteArray &bytes)
 {
     const QString text = DecodeUtf8(bytes.startsWith(Utf8Bom) ? bytes.mid(Utf8Bom.size()) : bytes);
     return TCsvReader(text).Records();
+}
+
+QString CsvLineMessage(int line, const QString &reason)
+{
+    return QStringLiteral("Line %1: %2").arg(line).arg(reason);
+}
+
+namespace
+{
+
+// Where each column asked for stands in the header; a reason when one is
+// missing or named twice.
+QString FindColumns(const QStringList &header, const QStringList &columns, QList<int> &positions)
+{
+    positions.clear();
+    for (const QString &column : columns) {
+        int position = -1;
+        for (int field = 0; field < header.size(); ++field) {
+            if (header[field].trimmed().compare(column, Qt::CaseInsensitive) != 0)
+                continue;
+            if (position >= 0)
+                return QStringLiteral("the header has the column %1 twice").arg(column);
+            position = field;
+        }
+        if (position < 0)
+            return QStringLiteral("the header lacks the column %1").arg(column);
+        positions.append(position);
+    }
+    return QString();
+}
+
+bool AllBlank(const QStringList &fields)
+{
+    for (const QString &field : fields)
+        if (!field.trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool ReadCsvTable(const QByteArray &bytes, const QStringList &columns, const TCsvRowReader &readRow,
+                  QStringList &errors)
+{
+    QList<TCsvRecord> records;
+    try {
+        records = ReadCsv(bytes);
+    } catch (const EConvertError &error) {
+        errors.append(error.Message());
+        return false;
+    }
+    if (records.isEmpty()) {
+        errors.append(CsvLineMessage(1, QStringLiteral("the header row is missing")));
+        return false;
+    }
+    const TCsvRecord &header = records.first();
+    QList<int> positions;
+    if (const QString reason = FindColumns(header.Fields, columns, positions); !reason.isEmpty()) {
+        errors.append(CsvLineMessage(header.LineNumber, reason));
+        return false;
+    }
+
+    bool good = true;
+    for (qsizetype i = 1; i < records.size(); ++i) {
+        const TCsvRecord &record = records[i];
+        QString reason;
+        if (record.Fields.size() != header.Fields.size()) {
+            reason = QStringLiteral("%1 fields where the header has %2")
+                         .arg(record.Fields.size())
+                         .arg(header.Fields.size());
+        } else if (!AllBlank(record.Fields)) { // else a spreadsheet's empty row
+            TCsvRow row{record.LineNumber, {}};
+            for (int position : positions)
+                row.Values.append(record.Fields[position]);
+            reason = readRow(row);
+        }
+        if (!reason.isEmpty()) {
+            errors.append(CsvLineMessage(record.LineNumber, reason));
+            good = false;
+        }
+    }
+    return good;
 }

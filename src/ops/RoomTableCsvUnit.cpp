@@ -58,52 +58,21 @@ TRowError ReadText(const QString &cell, int column, int longest, QString &value)
     return std::nullopt;
 }
 
-// Where each column is in the header row; a message for a missing or repeated one.
-TRowError FindColumns(const QStringList &header, int (&position)[ColumnCount])
-{
-    for (int column = 0; column < ColumnCount; ++column) {
-        position[column] = -1;
-        for (int field = 0; field < header.size(); ++field) {
-            if (header[field].trimmed().compare(ColumnName(column), Qt::CaseInsensitive) != 0)
-                continue;
-            if (position[column] >= 0)
-                return QStringLiteral("the header has the column %1 twice").arg(ColumnName(column));
-            position[column] = field;
-        }
-        if (position[column] < 0)
-            return QStringLiteral("the header lacks the column %1").arg(ColumnName(column));
-    }
-    return std::nullopt;
-}
-
-TRowError ReadRoom(const QStringList &fields, const int (&position)[ColumnCount], TNameListLayout layout,
-                   TNameListItem &room)
+// The values of a row, in the order of the columns.
+TRowError ReadRoom(const QStringList &values, TNameListLayout layout, TNameListItem &room)
 {
     int roomAddr = 0, routerID = 0, gatewayID = 0;
     QString userCode, name;
     for (const TRowError &error :
-         {ReadNumber(fields[position[RoomAddrColumn]], RoomAddrColumn, MaxRoomAddress(layout), roomAddr),
-          ReadText(fields[position[UserCodeColumn]], UserCodeColumn, RoomUserCodeLength, userCode),
-          ReadText(fields[position[UserNameColumn]], UserNameColumn, RoomNameLength, name),
-          ReadNumber(fields[position[RouterIDColumn]], RouterIDColumn, MaxRoomRouterID, routerID),
-          ReadNumber(fields[position[GatewayIDColumn]], GatewayIDColumn, MaxRoomGatewayID, gatewayID)})
+         {ReadNumber(values[RoomAddrColumn], RoomAddrColumn, MaxRoomAddress(layout), roomAddr),
+          ReadText(values[UserCodeColumn], UserCodeColumn, RoomUserCodeLength, userCode),
+          ReadText(values[UserNameColumn], UserNameColumn, RoomNameLength, name),
+          ReadNumber(values[RouterIDColumn], RouterIDColumn, MaxRoomRouterID, routerID),
+          ReadNumber(values[GatewayIDColumn], GatewayIDColumn, MaxRoomGatewayID, gatewayID)})
         if (error)
             return error;
     room = TNameListItem(name, roomAddr, userCode, routerID, gatewayID);
     return std::nullopt;
-}
-
-bool AllEmpty(const QStringList &fields)
-{
-    for (const QString &field : fields)
-        if (!field.trimmed().isEmpty())
-            return false;
-    return true;
-}
-
-QString LineMessage(int line, const QString &reason)
-{
-    return QStringLiteral("Line %1: %2").arg(line).arg(reason);
 }
 
 } // namespace
@@ -134,44 +103,16 @@ QByteArray RoomTableToCsv(const TNameList &rooms)
 bool RoomTableFromCsv(const QByteArray &bytes, TNameListLayout layout, TNameList &rooms, QStringList &errors)
 {
     rooms.Clear();
-    const qsizetype errorsBefore = errors.size();
-    QList<TCsvRecord> records;
-    try {
-        records = ReadCsv(bytes);
-    } catch (const EConvertError &error) {
-        errors.append(error.Message());
-        return false;
-    }
-    if (records.isEmpty()) {
-        errors.append(LineMessage(1, QStringLiteral("the header row is missing")));
-        return false;
-    }
-
-    const TCsvRecord &header = records.first();
-    int position[ColumnCount];
-    if (const TRowError error = FindColumns(header.Fields, position)) {
-        errors.append(LineMessage(header.LineNumber, *error));
-        return false;
-    }
-
     TNameList read;
-    for (qsizetype i = 1; i < records.size(); ++i) {
-        const TCsvRecord &record = records[i];
-        if (record.Fields.size() != header.Fields.size()) {
-            errors.append(LineMessage(record.LineNumber, QStringLiteral("%1 fields where the header has %2")
-                                                             .arg(record.Fields.size())
-                                                             .arg(header.Fields.size())));
-            continue;
-        }
-        if (AllEmpty(record.Fields)) // a spreadsheet's empty row
-            continue;
+    const auto readRoom = [layout, &read](const TCsvRow &row) {
         auto room = std::make_unique<TNameListItem>();
-        if (const TRowError error = ReadRoom(record.Fields, position, layout, *room))
-            errors.append(LineMessage(record.LineNumber, *error));
-        else
-            read.AddObject(QString(), std::move(room));
-    }
-    if (errors.size() > errorsBefore)
+        const TRowError error = ReadRoom(row.Values, layout, *room);
+        if (error)
+            return *error;
+        read.AddObject(QString(), std::move(room));
+        return QString();
+    };
+    if (!ReadCsvTable(bytes, RoomTableCsvHeader(), readRoom, errors))
         return false;
     rooms.AppendFrom(read);
     return true;

@@ -34,6 +34,7 @@ private slots:
     void ReadFails();
     void RoundTrip();
     void AnyBytesEndCleanly();
+    void Table();
 };
 
 void TCsvTest::Write_data()
@@ -153,6 +154,30 @@ void TCsvTest::AnyBytesEndCleanly()
             QVERIFY2(error.Message().startsWith(QStringLiteral("Line ")), qPrintable(error.Message()));
         }
     }
+}
+
+// The columns asked for, in their order, from a header in another order; the
+// messages of bad rows come in line order.
+void TCsvTest::Table()
+{
+    QList<TCsvRow> rows;
+    const auto readRow = [&rows](const TCsvRow &row) {
+        rows << row;
+        return row.Values[0] == QLatin1String("9") ? QStringLiteral("no nines") : QString();
+    };
+    QStringList errors{"earlier"};
+    QVERIFY(!ReadCsvTable("Other, b ,A\n1,2,3\n , ,\n4,5\n6,7,9\n", {"a", "B"}, readRow, errors));
+    QCOMPARE(errors, (QStringList{"earlier", "Line 4: 2 fields where the header has 3", "Line 5: no nines"}));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].LineNumber, 2);
+    QCOMPARE(rows[0].Values, (QStringList{"3", "2"}));
+    QCOMPARE(rows[1].LineNumber, 5);
+    QCOMPARE(rows[1].Values, (QStringList{"9", "7"}));
+
+    rows.clear();
+    QVERIFY(ReadCsvTable("a,b\r\n", {"a"}, readRow, errors));
+    QVERIFY(rows.isEmpty());
+    QCOMPARE(errors.size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TCsvTest)

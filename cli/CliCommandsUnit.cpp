@@ -1,5 +1,6 @@
 #include "CliCommandsUnit.h"
 
+#include "CliCardsUnit.h"
 #include "CliParamTableUnit.h"
 #include "CliReportUnit.h"
 #include "CsvUnit.h"
@@ -22,16 +23,6 @@ namespace
 
 // The longest installer tag the "Information" page takes.
 constexpr int MaxTagLength = 20;
-
-// Starts the link and waits for a valid door station; abandons the command
-// with the main window's message when none appears in time.
-TDeviceOps ConnectDevice(const TCliContext &context)
-{
-    context.Link.Start();
-    if (!context.Link.WaitForDevice(context.Options.WaitSeconds))
-        ShowErrorAndAbort(context.Link.NotLinkedMessage());
-    return TDeviceOps(context.Ui, context.Link.LinkState());
-}
 
 TDeviceLists ReadDeviceLists(const TDeviceOps &ops)
 {
@@ -357,8 +348,18 @@ void RunRoomsDownload(const TCliContext &context)
 
 } // namespace
 
+TDeviceOps ConnectDevice(const TCliContext &context)
+{
+    context.Link.Start();
+    if (!context.Link.WaitForDevice(context.Options.WaitSeconds))
+        ShowErrorAndAbort(context.Link.NotLinkedMessage());
+    return TDeviceOps(context.Ui, context.Link.LinkState());
+}
+
 void RunCliCommand(const TCliContext &context)
 {
+    if (IsCardsCommand(context.Options.Command))
+        return RunCardsCommand(context);
     switch (context.Options.Command) {
     case TCliCommand::Status:
         return RunStatus(context);
@@ -382,7 +383,7 @@ void RunCliCommand(const TCliContext &context)
         return RunRoomsDownload(context);
     case TCliCommand::RoomsExport:
         return RunRoomsExport(context);
-    case TCliCommand::None:
+    default:
         break;
     }
 }

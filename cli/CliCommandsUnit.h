@@ -7,6 +7,7 @@
 
 #include "CliLinkUnit.h"
 #include "CliOptionsUnit.h"
+#include "DeviceOpsUnit.h"
 #include "UserInterfaceUnit.h"
 
 #include <QTextStream>
@@ -20,3 +21,7 @@ struct TCliContext {
 
 // Runs Options.Command.
 void RunCliCommand(const TCliContext &context);
+
+// Starts the link and waits for a valid door station; abandons the command
+// with the main window's message when none appears in time.
+TDeviceOps ConnectDevice(const TCliContext &context);

@@ -31,6 +31,14 @@ Commands:
   rooms show        the room table
   rooms download    write the room table of a device file or CSV file
   rooms export      save the room table as a CSV file
+  cards info        the access-card summary
+  cards list        the access cards and master cards
+  cards backup      save the access cards as a card file or CSV file
+  cards restore     replace the access cards by those of a file, and check them
+  cards add         add access cards
+  cards delete      delete access cards
+  cards clear       delete every access card
+  cards masters     show or set the master cards
 
 Results go to standard output, messages and progress to standard error.
 Exit status: 0 success, 1 device or file failure, 2 usage error.
@@ -142,6 +150,88 @@ RoomAddr,UserCode,UserName,RouterID,GatewayID) that 'rooms download' takes.
   -o, --output FILE the CSV file to write; an existing file is replaced
 )";
 
+const char CardsHelp[] = R"(Usage: zan64ctl [OPTION]... cards info [--json]
+       zan64ctl [OPTION]... cards list [--json]
+       zan64ctl [OPTION]... cards backup -o FILE.acd|FILE.csv
+       zan64ctl [OPTION]... cards restore [--no-verify] FILE.acd|FILE.csv
+       zan64ctl [OPTION]... cards add CARD[:USERCODE]...
+       zan64ctl [OPTION]... cards delete CARD...
+       zan64ctl [OPTION]... cards clear --yes
+       zan64ctl [OPTION]... cards masters show [--json]
+       zan64ctl [OPTION]... cards masters set [--add CARD] [--del CARD]
+Read and change the door station's access cards and master cards.
+A card number is 8 decimal digits from 00000001 to 16777214; more digits keep
+their last 8, and 00000000 is refused (it means "no master card"). A user code
+is 00 to 32. Run 'zan64ctl cards COMMAND --help' for each command's help.
+)";
+
+const char CardsInfoHelp[] = R"(Usage: zan64ctl [OPTION]... cards info [--json]
+Read the access-card summary: HaveAccess, CardCount and the two master cards
+(MCard_Add, MCard_Del; 00000000: none set).
+
+  --json            print one JSON object
+)";
+
+const char CardsListHelp[] = R"(Usage: zan64ctl [OPTION]... cards list [--json]
+Read every access card: MCard_Add=, MCard_Del=, CardCount=N, then one line per
+card, Card[INDEX]=CARDNO,USERCODE, in the door station's order. Exit status 1
+when fewer cards were read than the door station announced.
+
+  --json            print one JSON object (MCard_Add, MCard_Del, Announced,
+                    CardCount and Cards, an array of CardNo/UserCode objects)
+)";
+
+const char CardsBackupHelp[] = R"(Usage: zan64ctl [OPTION]... cards backup -o FILE.acd|FILE.csv
+Read every access card and save them: a card list file (.acd) keeps the master
+cards too, a CSV file (.csv, UTF-8, header CardNo,UserCode) only the cards.
+Says how many cards were read of how many the door station announced; when
+fewer were read the file holds those read and the exit status is 1.
+
+  -o, --output FILE the file to write; an existing file is replaced
+)";
+
+const char CardsRestoreHelp[] = R"(Usage: zan64ctl [OPTION]... cards restore [--no-verify] FILE.acd|FILE.csv
+Replace the door station's access cards by the cards of a file. The whole file
+is checked first (card numbers, user codes 00 to 32, no card twice, at most
+1000 cards); a bad file is refused, naming each bad card or CSV line, before
+anything is sent. Then the cards are cleared and written, read back and
+compared; cards that did not arrive are sent again (up to three rounds), and
+the command fails with the differences unless the door station ends up
+holding exactly the file's cards. The master cards are not changed. An empty
+file changes nothing: use 'cards clear --yes'.
+
+  --no-verify       write without reading back (no check, no resending)
+)";
+
+const char CardsAddHelp[] = R"(Usage: zan64ctl [OPTION]... cards add CARD[:USERCODE]...
+Add access cards to those of the door station, each with its user code (00
+when none is given): one card with the single-card command, more in commands
+of 15. A master card of the door station is refused.
+)";
+
+const char CardsDeleteHelp[] = R"(Usage: zan64ctl [OPTION]... cards delete CARD...
+Delete access cards from the door station, one command per card, in the order
+given. A failure says how many were deleted before it.
+)";
+
+const char CardsClearHelp[] = R"(Usage: zan64ctl [OPTION]... cards clear --yes
+Delete every access card of the door station (the master cards stay).
+
+  --yes             confirm; without it nothing is done
+)";
+
+const char CardsMastersHelp[] = R"(Usage: zan64ctl [OPTION]... cards masters show [--json]
+       zan64ctl [OPTION]... cards masters set [--add CARD] [--del CARD]
+Show or set the master cards: the card for adding and the card for deleting
+cards at the door station. 'set' writes both, the add card first; a card not
+given keeps its current value, and 'none' removes one (00000000). The two
+cards must differ.
+
+  --json            (show) print one JSON object
+  --add CARD        (set) the master card for adding cards, or none
+  --del CARD        (set) the master card for deleting cards, or none
+)";
+
 QString CommandHelp(TCliCommand command)
 {
     switch (command) {
@@ -168,6 +258,24 @@ QString CommandHelp(TCliCommand command)
         return QString::fromUtf8(RoomsDownloadHelp);
     case TCliCommand::RoomsExport:
         return QString::fromUtf8(RoomsExportHelp);
+    case TCliCommand::CardsInfo:
+        return QString::fromUtf8(CardsInfoHelp);
+    case TCliCommand::CardsList:
+        return QString::fromUtf8(CardsListHelp);
+    case TCliCommand::CardsBackup:
+        return QString::fromUtf8(CardsBackupHelp);
+    case TCliCommand::CardsRestore:
+        return QString::fromUtf8(CardsRestoreHelp);
+    case TCliCommand::CardsAdd:
+        return QString::fromUtf8(CardsAddHelp);
+    case TCliCommand::CardsDelete:
+        return QString::fromUtf8(CardsDeleteHelp);
+    case TCliCommand::CardsClear:
+        return QString::fromUtf8(CardsClearHelp);
+    case TCliCommand::CardsMasters:
+    case TCliCommand::CardsMastersShow:
+    case TCliCommand::CardsMastersSet:
+        return QString::fromUtf8(CardsMastersHelp);
     case TCliCommand::None:
         break;
     }
@@ -186,6 +294,8 @@ QString CliHelpText(const TCliOptions &options)
         return QString::fromUtf8(TagsHelp);
     if (options.CommandWords == QStringList{QStringLiteral("rooms")})
         return QString::fromUtf8(RoomsHelp);
+    if (options.CommandWords == QStringList{QStringLiteral("cards")})
+        return QString::fromUtf8(CardsHelp);
     return QString::fromUtf8(ToolHelp);
 }
 

@@ -9,7 +9,23 @@
 namespace
 {
 
-enum class TOptionId { Port, Device, Demo, Lang, Log, Wait, Help, Json, Output, Project, Block };
+enum class TOptionId {
+    Port,
+    Device,
+    Demo,
+    Lang,
+    Log,
+    Wait,
+    Help,
+    Json,
+    Output,
+    Project,
+    Block,
+    NoVerify,
+    Yes,
+    AddCard,
+    DelCard
+};
 
 struct TOptionSpec {
     TOptionId Id;
@@ -24,7 +40,9 @@ const TOptionSpec OptionSpecs[] = {
     {TOptionId::Log, "log", 0, false},        {TOptionId::Wait, "wait", 0, true},
     {TOptionId::Help, "help", 'h', false},    {TOptionId::Json, "json", 0, false},
     {TOptionId::Output, "output", 'o', true}, {TOptionId::Project, "project", 0, true},
-    {TOptionId::Block, "block", 0, true},
+    {TOptionId::Block, "block", 0, true},     {TOptionId::NoVerify, "no-verify", 0, false},
+    {TOptionId::Yes, "yes", 0, false},        {TOptionId::AddCard, "add", 0, true},
+    {TOptionId::DelCard, "del", 0, true},
 };
 
 // The longest wait for the door station that --wait accepts, in seconds.
@@ -181,6 +199,18 @@ void ApplyOption(const TGivenOption &given, TCliOptions &options)
     case TOptionId::Block:
         options.BlockName = value;
         break;
+    case TOptionId::NoVerify:
+        options.Verify = false;
+        break;
+    case TOptionId::Yes:
+        options.Yes = true;
+        break;
+    case TOptionId::AddCard:
+        options.MasterAdd = value;
+        break;
+    case TOptionId::DelCard:
+        options.MasterDel = value;
+        break;
     }
 }
 
@@ -196,13 +226,33 @@ struct TCommandWords {
 };
 
 const TCommandWords CommandTable[] = {
-    {TCliCommand::Status, "status", nullptr},      {TCliCommand::Info, "info", nullptr},
-    {TCliCommand::Upload, "upload", nullptr},      {TCliCommand::ParamsShow, "params", "show"},
-    {TCliCommand::ParamsSet, "params", "set"},     {TCliCommand::ParamsDownload, "params", "download"},
-    {TCliCommand::TagsShow, "tags", "show"},       {TCliCommand::TagsDownload, "tags", "download"},
-    {TCliCommand::RoomsShow, "rooms", "show"},     {TCliCommand::RoomsDownload, "rooms", "download"},
-    {TCliCommand::RoomsExport, "rooms", "export"},
+    {TCliCommand::Status, "status", nullptr},        {TCliCommand::Info, "info", nullptr},
+    {TCliCommand::Upload, "upload", nullptr},        {TCliCommand::ParamsShow, "params", "show"},
+    {TCliCommand::ParamsSet, "params", "set"},       {TCliCommand::ParamsDownload, "params", "download"},
+    {TCliCommand::TagsShow, "tags", "show"},         {TCliCommand::TagsDownload, "tags", "download"},
+    {TCliCommand::RoomsShow, "rooms", "show"},       {TCliCommand::RoomsDownload, "rooms", "download"},
+    {TCliCommand::RoomsExport, "rooms", "export"},   {TCliCommand::CardsInfo, "cards", "info"},
+    {TCliCommand::CardsList, "cards", "list"},       {TCliCommand::CardsBackup, "cards", "backup"},
+    {TCliCommand::CardsRestore, "cards", "restore"}, {TCliCommand::CardsAdd, "cards", "add"},
+    {TCliCommand::CardsDelete, "cards", "delete"},   {TCliCommand::CardsClear, "cards", "clear"},
+    {TCliCommand::CardsMasters, "cards", "masters"},
 };
+
+// "cards masters show" and "cards masters set": the third word picks the command.
+void ResolveMastersCommand(TCliOptions &options)
+{
+    if (options.Command != TCliCommand::CardsMasters || options.Operands.isEmpty())
+        return;
+    const QString word = options.Operands.first();
+    if (word == QLatin1String("show"))
+        options.Command = TCliCommand::CardsMastersShow;
+    else if (word == QLatin1String("set"))
+        options.Command = TCliCommand::CardsMastersSet;
+    else
+        throw ECliUsageError(QStringLiteral("unknown command 'cards masters %1'").arg(word));
+    options.CommandWords.append(word);
+    options.Operands.removeFirst();
+}
 
 bool IsGroup(const QString &word)
 {
@@ -247,6 +297,7 @@ void ResolveCommand(QStringList words, TCliOptions &options)
             options.Command = entry.Command;
             options.CommandWords.append(name);
             options.Operands = words;
+            ResolveMastersCommand(options);
             return;
         }
     }
@@ -259,9 +310,19 @@ bool OptionApplies(TOptionId id, TCliCommand command)
     switch (id) {
     case TOptionId::Json:
         return command == TCliCommand::Status || command == TCliCommand::Info ||
-               command == TCliCommand::ParamsShow || command == TCliCommand::RoomsShow;
+               command == TCliCommand::ParamsShow || command == TCliCommand::RoomsShow ||
+               command == TCliCommand::CardsInfo || command == TCliCommand::CardsList ||
+               command == TCliCommand::CardsMastersShow;
     case TOptionId::Output:
-        return command == TCliCommand::Upload || command == TCliCommand::RoomsExport;
+        return command == TCliCommand::Upload || command == TCliCommand::RoomsExport ||
+               command == TCliCommand::CardsBackup;
+    case TOptionId::NoVerify:
+        return command == TCliCommand::CardsRestore;
+    case TOptionId::Yes:
+        return command == TCliCommand::CardsClear;
+    case TOptionId::AddCard:
+    case TOptionId::DelCard:
+        return command == TCliCommand::CardsMastersSet;
     case TOptionId::Project:
     case TOptionId::Block:
         return command == TCliCommand::TagsDownload;
@@ -298,6 +359,30 @@ void CheckOperands(const TCliOptions &options)
         if (!options.ProjectName && !options.BlockName)
             throw ECliUsageError(QStringLiteral("'%1' needs --project, --block or both").arg(name));
         break;
+    case TCliCommand::CardsBackup:
+        if (options.OutputFile.isEmpty() || !IsCardFileName(options.OutputFile))
+            throw ECliUsageError(QStringLiteral("'%1' needs -o FILE.acd or -o FILE.csv").arg(name));
+        break;
+    case TCliCommand::CardsRestore:
+        if (options.Operands.size() != 1 || !IsCardFileName(options.Operands.first()))
+            throw ECliUsageError(QStringLiteral("'%1' needs exactly one file (.acd or .csv)").arg(name));
+        return;
+    case TCliCommand::CardsAdd:
+    case TCliCommand::CardsDelete:
+        if (options.Operands.isEmpty())
+            throw ECliUsageError(QStringLiteral("'%1' needs at least one card number").arg(name));
+        return;
+    case TCliCommand::CardsClear:
+        if (!options.Yes)
+            throw ECliUsageError(
+                QStringLiteral("'%1' removes every card of the door station: confirm with --yes").arg(name));
+        break;
+    case TCliCommand::CardsMasters:
+        throw ECliUsageError(QStringLiteral("'%1' needs a subcommand (show or set)").arg(name));
+    case TCliCommand::CardsMastersSet:
+        if (!options.MasterAdd && !options.MasterDel)
+            throw ECliUsageError(QStringLiteral("'%1' needs --add, --del or both").arg(name));
+        break;
     default:
         break;
     }
@@ -318,8 +403,18 @@ TRoomFileKind RoomFileKindOf(const QString &fileName)
     return TRoomFileKind::Other;
 }
 
+bool IsCardFileName(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(".acd"), Qt::CaseInsensitive) ||
+           fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+}
+
 QString CommandName(TCliCommand command)
 {
+    if (command == TCliCommand::CardsMastersShow)
+        return QStringLiteral("cards masters show");
+    if (command == TCliCommand::CardsMastersSet)
+        return QStringLiteral("cards masters set");
     for (const TCommandWords &entry : CommandTable)
         if (entry.Command == command)
             return entry.Name

@@ -36,7 +36,17 @@ enum class TCliCommand {
     TagsDownload,
     RoomsShow,
     RoomsDownload,
-    RoomsExport
+    RoomsExport,
+    CardsInfo,
+    CardsList,
+    CardsBackup,
+    CardsRestore,
+    CardsAdd,
+    CardsDelete,
+    CardsClear,
+    CardsMasters, // "cards masters" without show or set: only for its help
+    CardsMastersShow,
+    CardsMastersSet
 };
 
 struct TCliOptions {
@@ -57,6 +67,10 @@ struct TCliOptions {
     QString OutputFile;                 // upload -o, rooms export -o
     std::optional<QString> ProjectName; // tags download --project
     std::optional<QString> BlockName;   // tags download --block
+    bool Verify = true;                 // cards restore: off with --no-verify
+    bool Yes = false;                   // cards clear --yes
+    std::optional<QString> MasterAdd;   // cards masters set --add
+    std::optional<QString> MasterDel;   // cards masters set --del
 };
 
 // Reads the arguments (without the program name). Throws ECliUsageError for
@@ -68,6 +82,9 @@ TCliOptions ParseCliArguments(const QStringList &arguments);
 // What "rooms download" takes its rooms from, by the file name's extension.
 enum class TRoomFileKind { DeviceFile, Csv, Other };
 TRoomFileKind RoomFileKindOf(const QString &fileName);
+
+// What "cards backup" and "cards restore" take: a CSV file (.csv) or a card list file (.acd).
+bool IsCardFileName(const QString &fileName);
 
 // The command's words, for example "params set".
 QString CommandName(TCliCommand command);

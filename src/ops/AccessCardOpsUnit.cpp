@@ -182,8 +182,8 @@ TDeviceCards ReadDeviceCards(const TDeviceOps &ops)
     auto cards = std::make_unique<TCardList>();
     const TProgressGuard progress(ui);
     ui.SetProgressMax(result.Announced);
-    ui.StepProgress(0);
     ui.SetProgressTip(Texts::APP_Uploading);
+    ui.StepProgress(0);
     for (int frameNo = 0; cards->Count() < result.Announced && frameNo <= LastCardFrame; ++frameNo) {
         const auto reply = ReadCardFrame(ops, frameNo);
         for (int i = 0; i < reply->CardCount(); ++i)
@@ -303,8 +303,8 @@ void RestoreCards(const TDeviceOps &ops, const TCardList &cards, bool verify, co
     {
         const TProgressGuard progress(ui);
         ui.SetProgressMax(int(commands.size()) + 3);
-        ui.StepProgress(2);
         ui.SetProgressTip(Texts::APP_Downloading);
+        ui.StepProgress(2);
         try {
             ClearDeviceCards(ops);
             ui.StepProgress(3);

@@ -9,33 +9,7 @@
 namespace
 {
 
-enum TColumn { CardNoColumn, UserCodeColumn, ColumnCount };
-
-const char *const ColumnNames[ColumnCount] = {"CardNo", "UserCode"};
-
-QString LineMessage(int line, const QString &reason)
-{
-    return QStringLiteral("Line %1: %2").arg(line).arg(reason);
-}
-
-// Where each column is in the header row; a message for a missing or repeated one.
-QString FindColumns(const QStringList &header, int (&position)[ColumnCount])
-{
-    for (int column = 0; column < ColumnCount; ++column) {
-        const QString name = QLatin1String(ColumnNames[column]);
-        position[column] = -1;
-        for (int field = 0; field < header.size(); ++field) {
-            if (header[field].trimmed().compare(name, Qt::CaseInsensitive) != 0)
-                continue;
-            if (position[column] >= 0)
-                return QStringLiteral("the header has the column %1 twice").arg(name);
-            position[column] = field;
-        }
-        if (position[column] < 0)
-            return QStringLiteral("the header lacks the column %1").arg(name);
-    }
-    return QString();
-}
+const QStringList Header{QStringLiteral("CardNo"), QStringLiteral("UserCode")};
 
 // A spreadsheet shows a card number as a number and drops its leading zeros.
 QString WithLeadingZeros(const QString &cardNo)
@@ -47,20 +21,11 @@ QString WithLeadingZeros(const QString &cardNo)
                                                   : cardNo;
 }
 
-bool AllEmpty(const QStringList &fields)
-{
-    for (const QString &field : fields)
-        if (!field.isEmpty())
-            return false;
-    return true;
-}
-
 } // namespace
 
 QByteArray CardListToCsv(const TCardList &cards)
 {
-    QList<QStringList> records{
-        {QLatin1String(ColumnNames[CardNoColumn]), QLatin1String(ColumnNames[UserCodeColumn])}};
+    QList<QStringList> records{Header};
     for (int i = 0; i < cards.Count(); ++i)
         records.append({cards.Objects(i)->CardNo(), cards.Objects(i)->UserCode()});
     return WriteCsv(records);
@@ -69,57 +34,23 @@ QByteArray CardListToCsv(const TCardList &cards)
 bool CardListFromCsv(const QByteArray &bytes, TCardList &cards, QStringList &errors)
 {
     cards.Clear();
-    const qsizetype errorsBefore = errors.size();
-    QList<TCsvRecord> records;
-    try {
-        records = ReadCsv(bytes);
-    } catch (const EConvertError &error) {
-        errors.append(error.Message());
-        return false;
-    }
-    if (records.isEmpty()) {
-        errors.append(LineMessage(1, QStringLiteral("the header row is missing")));
-        return false;
-    }
-    const TCsvRecord &header = records.first();
-    int position[ColumnCount];
-    if (const QString error = FindColumns(header.Fields, position); !error.isEmpty()) {
-        errors.append(LineMessage(header.LineNumber, error));
-        return false;
-    }
-
     TCardList read;
     QHash<QString, int> firstLine;
-    int cardCount = 0;
-    for (qsizetype i = 1; i < records.size(); ++i) {
-        const TCsvRecord &record = records[i];
-        if (record.Fields.size() != header.Fields.size()) {
-            errors.append(LineMessage(record.LineNumber, QStringLiteral("%1 fields where the header has %2")
-                                                             .arg(record.Fields.size())
-                                                             .arg(header.Fields.size())));
-            continue;
-        }
-        if (AllEmpty(record.Fields)) // a spreadsheet's empty row
-            continue;
-        if (++cardCount == MaxCardCount + 1)
-            errors.append(LineMessage(
-                record.LineNumber,
-                QStringLiteral("more than %1 cards; a door station takes at most %1").arg(MaxCardCount)));
+    int rowCount = 0;
+    const auto readCard = [&](const TCsvRow &row) {
+        if (++rowCount == MaxCardCount + 1)
+            return QStringLiteral("more than %1 cards; a door station takes at most %1").arg(MaxCardCount);
         QString cardNo, userCode, error;
-        if (!CheckCardNo(WithLeadingZeros(record.Fields[position[CardNoColumn]]), cardNo, error) ||
-            !CheckUserCode(record.Fields[position[UserCodeColumn]], userCode, error)) {
-            errors.append(LineMessage(record.LineNumber, error));
-            continue;
-        }
-        if (const auto first = firstLine.constFind(cardNo); first != firstLine.constEnd()) {
-            errors.append(LineMessage(
-                record.LineNumber, QStringLiteral("card %1 is already on line %2").arg(cardNo).arg(*first)));
-            continue;
-        }
-        firstLine.insert(cardNo, record.LineNumber);
+        if (!CheckCardNo(WithLeadingZeros(row.Values[0]), cardNo, error) ||
+            !CheckUserCode(row.Values[1], userCode, error))
+            return error;
+        if (const auto first = firstLine.constFind(cardNo); first != firstLine.constEnd())
+            return QStringLiteral("card %1 is already on line %2").arg(cardNo).arg(*first);
+        firstLine.insert(cardNo, row.LineNumber);
         read.AddObject(cardNo, std::make_unique<TCardItem>(userCode, cardNo));
-    }
-    if (errors.size() > errorsBefore)
+        return QString();
+    };
+    if (!ReadCsvTable(bytes, Header, readCard, errors))
         return false;
     cards.AppendFrom(read);
     return true;

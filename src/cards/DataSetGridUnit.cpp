@@ -113,6 +113,15 @@ QWidget *TLineEditDelegate::createEditor(QWidget *parent, const QStyleOptionView
     return editor;
 }
 
+void TLineEditDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                     const QModelIndex &index) const
+{
+    const auto *line = qobject_cast<QLineEdit *>(editor);
+    if (line && line->text() == index.data(Qt::EditRole).toString())
+        return;
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
 // ---- TComboBoxDelegate
 
 TComboBoxDelegate::TComboBoxDelegate(const QStringList &items, QObject *parent)
@@ -160,9 +169,7 @@ QWidget *TSpinBoxDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
 
 void TSpinBoxDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    bool ok = false;
-    const int value = index.data(Qt::EditRole).toString().toInt(&ok);
-    static_cast<QSpinBox *>(editor)->setValue(ok ? value : std::max(FMinimum, 0));
+    static_cast<QSpinBox *>(editor)->setValue(ShownValue(index));
 }
 
 void TSpinBoxDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
@@ -170,5 +177,16 @@ void TSpinBoxDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
 {
     auto *spin = static_cast<QSpinBox *>(editor);
     spin->interpretText();
-    model->setData(index, QString::number(spin->value()), Qt::EditRole);
+    // An empty cell may be a hidden zero: leaving 0 there is no change, but
+    // the lower limit it offered is written when the user takes it.
+    const bool empty = index.data(Qt::EditRole).toString().isEmpty();
+    if (spin->value() != ShownValue(index) || (empty && spin->value() != 0))
+        model->setData(index, QString::number(spin->value()), Qt::EditRole);
+}
+
+int TSpinBoxDelegate::ShownValue(const QModelIndex &index) const
+{
+    bool ok = false;
+    const int value = index.data(Qt::EditRole).toString().toInt(&ok);
+    return ok ? value : std::max(FMinimum, 0);
 }

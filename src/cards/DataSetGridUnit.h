@@ -50,7 +50,9 @@ private:
     void MoveToNextCell();
 };
 
-// A line editor of at most maxLength characters, aligned as its column.
+// A line editor of at most maxLength characters, aligned as its column. A
+// text left as it was is not written back, so opening and leaving an editor
+// changes nothing.
 class TLineEditDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -59,6 +61,7 @@ public:
     TLineEditDelegate(int maxLength, QObject *parent = nullptr);
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
 private:
     int FMaxLength;
@@ -80,7 +83,9 @@ private:
     QStringList FItems;
 };
 
-// A spin box with limits; an empty cell edits as the lower limit or 0, whichever is larger.
+// A spin box with limits; an empty cell edits as the lower limit or 0,
+// whichever is larger. A value left as it was is not written back (an empty
+// cell left at 0 included).
 class TSpinBoxDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -93,6 +98,8 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
 private:
+    int ShownValue(const QModelIndex &index) const;
+
     int FMinimum;
     int FMaximum;
 };

@@ -138,6 +138,8 @@ void DataSetGridTest::spinBoxEditor()
     QCOMPARE(spin->maximum(), 8);
     delegate.setEditorData(spin, cell); // an empty cell
     QCOMPARE(spin->value(), 0);
+    delegate.setModelData(spin, grid.model.get(), cell); // left at 0
+    QCOMPARE(grid.table.State(), TDataSetState::dsBrowse);
     spin->setValue(5);
     delegate.setModelData(spin, grid.model.get(), cell);
     QCOMPARE(grid.router.AsInteger(), 5);
@@ -162,6 +164,10 @@ void DataSetGridTest::lineEditor()
     line->setText(QStringLiteral("31"));
     delegate.setModelData(line, grid.model.get(), cell);
     QCOMPARE(grid.userCode.AsString(), QStringLiteral("31"));
+    grid.table.Post();
+    delegate.setEditorData(line, cell);
+    delegate.setModelData(line, grid.model.get(), cell); // left as it was
+    QCOMPARE(grid.table.State(), TDataSetState::dsBrowse);
 }
 
 void DataSetGridTest::enterMovesToNextCell()

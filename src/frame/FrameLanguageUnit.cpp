@@ -6,6 +6,7 @@
 
 #include "DeviceDataUnit.h"
 #include "LanguageStringsUnit.h"
+#include "RoomTablePageUnit.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -216,4 +217,5 @@ void TDefDeviceWorkFrame::ApplyLanguage()
         ShowDeviceInfo();
     else
         ClearDevInfo();
+    FRoomTablePage->ApplyLanguage();
 }

@@ -6,6 +6,7 @@
 #include "ZAN64ConfigFrameUnit.h"
 
 #include "LanguageStringsUnit.h"
+#include "RoomTablePageUnit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -130,7 +131,8 @@ void TDefDeviceWorkFrame::BuildLayout()
     FWorkPage->addTab(BuildParamPage(), QStringLiteral("Parameter"));
     FWorkPage->addTab(BuildAdvParamPage(), QStringLiteral("Advance"));
     FWorkPage->addTab(Named(new QWidget, "Page_Access"), QStringLiteral("Access Control"));
-    FWorkPage->addTab(Named(new QWidget, "Page_RoomTable"), QStringLiteral("Room Table"));
+    FRoomTablePage = new TRoomTablePage(*this);
+    FWorkPage->addTab(FRoomTablePage, QStringLiteral("Room Table"));
     FWorkPage->addTab(Named(new QWidget, "Page_Debug"), QStringLiteral("Debug"));
     FWorkPage->addTab(Named(new QWidget, "Page_Trace"), QStringLiteral("Trace"));
     layout->addWidget(FWorkPage, 1);
@@ -390,6 +392,8 @@ void TDefDeviceWorkFrame::ConnectChangeHandlers()
     for (QLineEdit *edit :
          {FEdit_UnlockCode1, FEdit_UnlockCode2, FEdit_InputMode, FEdit_ProjectName, FEdit_DeviceName})
         connect(edit, &QLineEdit::textChanged, this, changed);
+    // Text typed into the mode list; a new item text (a language switch) is no change.
+    connect(FEdit_RoomTableMode->lineEdit(), &QLineEdit::textEdited, this, changed);
     connect(FBtn_Upload, &QPushButton::clicked, this, [this] { Btn_UploadClick(); });
     connect(FWorkPage, &QTabWidget::currentChanged, this, [this](int index) { WorkPageChange(index); });
 }

@@ -5,6 +5,7 @@
 
 #include "DeviceDataUnit.h"
 #include "DeviceWriteUnit.h"
+#include "LanguageStringsUnit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,6 +24,9 @@ constexpr int DefaultMonUnlock = 1;
 constexpr int DefaultUnlockRelay = 0;
 constexpr int DefaultToneSelect = 3;
 constexpr int DefaultToneVolume = 8;
+
+// The Room Table Mode travels as an offset byte (0x30 + mode).
+constexpr int MaxRoomTableMode = 0xFF - 0x30;
 
 // Takes over text still being typed into a spin box and returns its value.
 int ValidatedValue(QSpinBox *spin)
@@ -77,7 +81,14 @@ void TDefDeviceWorkFrame::ShowAdvParams()
     FCB_TimeMode->setCurrentIndex(FDevice->TimeMode());
     FCB_QP_DCC->setCurrentIndex(FDevice->QP_DCC());
     FCB_WorkingMode->setCurrentIndex(FDevice->WorkingMode());
-    FEdit_RoomTableMode->setCurrentIndex(FDevice->RoomTableMode());
+    // A mode the list does not name shows as its number.
+    const int roomTableMode = FDevice->RoomTableMode();
+    if (roomTableMode >= 0 && roomTableMode < FEdit_RoomTableMode->count()) {
+        FEdit_RoomTableMode->setCurrentIndex(roomTableMode);
+    } else {
+        FEdit_RoomTableMode->setCurrentIndex(-1);
+        FEdit_RoomTableMode->setEditText(QString::number(roomTableMode));
+    }
     FCB_Language->setCurrentIndex(FDevice->Language());
     FEdit_ToneVolume->setValue(FDevice->ToneVoluem());
     FEdit_UnlockCode1->setText(PayloadToText(FDevice->Unlockcode1()));
@@ -98,11 +109,27 @@ void TDefDeviceWorkFrame::UpdateAdvParams()
     FDevice->SetTimeMode(FCB_TimeMode->currentIndex());
     FDevice->SetQP_DCC(FCB_QP_DCC->currentIndex());
     FDevice->SetWorkingMode(FCB_WorkingMode->currentIndex());
-    FDevice->SetRoomTableMode(FEdit_RoomTableMode->currentIndex());
+    FDevice->SetRoomTableMode(RoomTableModeShown());
     FDevice->SetLanguage(FCB_Language->currentIndex());
     FDevice->SetUnlockcode1(TextToPayload(FEdit_UnlockCode1->text()));
     FDevice->SetUnlockcode2(TextToPayload(FEdit_UnlockCode2->text()));
     FDevice->SetInputMode(TextToPayload(FEdit_InputMode->text()));
+}
+
+int TDefDeviceWorkFrame::RoomTableModeShown() const
+{
+    // The list is editable: the text is an item's (chosen or typed) or a mode number.
+    const QString text = FEdit_RoomTableMode->currentText().trimmed();
+    const int item = FEdit_RoomTableMode->findText(text);
+    if (item >= 0)
+        return item;
+    bool number = !text.isEmpty();
+    for (QChar c : text)
+        number = number && c.isDigit() && c.unicode() < 0x80;
+    const int mode = number ? text.toInt(&number) : -1;
+    if (!number || mode > MaxRoomTableMode)
+        ShowErrorAndAbort(Texts::APP_RoomTableModeInvalid);
+    return mode;
 }
 
 void TDefDeviceWorkFrame::FillToneList(const QStringList &names)

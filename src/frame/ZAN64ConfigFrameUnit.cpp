@@ -4,6 +4,7 @@
 #include "DeviceDataUnit.h"
 #include "DeviceReadUnit.h"
 #include "LanguageStringsUnit.h"
+#include "RoomTablePageUnit.h"
 #include "StepProgressUnit.h"
 #include "UploadUnit.h"
 
@@ -65,6 +66,7 @@ TDefDeviceWorkFrame::TDefDeviceWorkFrame(TUserInterface &ui, TDeviceLinkState li
     BuildLayout();
     ConnectChangeHandlers();
     ClearDevInfo();
+    FRoomTablePage->ClearRoomTable();
     Btn_ResetParamsClick();
     ShowAdvParams();
     FDataChanged = false;
@@ -130,6 +132,7 @@ TUploadView TDefDeviceWorkFrame::UploadView()
     view.ShowAccessInfo = [this] { ShowAccessLabels(); };
     view.ShowProjectName = [this] { FEdit_ProjectName->setText(FDevice->ProjectName()); };
     view.ShowDeviceName = [this] { FEdit_DeviceName->setText(FDevice->DeviceName()); };
+    view.ShowRoomTable = [this] { FRoomTablePage->ShowRoomTable(); };
     return view;
 }
 
@@ -188,6 +191,7 @@ void TDefDeviceWorkFrame::NewDevice()
     FDevice->Init();
     ShowParams();
     ShowAdvParams();
+    FRoomTablePage->ShowRoomTable();
     SetTitle(Texts::APP_UnNamed);
     FDataChanged = false;
 }
@@ -197,10 +201,12 @@ void TDefDeviceWorkFrame::LoadFromFile()
     const QString fileName = FUi->PromptOpenFile(ImportDeviceDialog);
     if (fileName.isEmpty())
         return;
+    FRoomTablePage->CheckDeviceFile(fileName);
     FDevice->LoadFromFile(fileName);
     ShowDeviceInfo();
     ShowParams();
     ShowAdvParams();
+    FRoomTablePage->ShowRoomTable();
     SetTitle(fileName);
     FDataChanged = false;
 }
@@ -229,8 +235,10 @@ void TDefDeviceWorkFrame::SaveAs()
 
 void TDefDeviceWorkFrame::UpdateDevice()
 {
+    FRoomTablePage->ConfirmNamelessRooms();
     UpdateParams();
     UpdateAdvParams();
+    FRoomTablePage->StoreRoomTable();
     // The tags as shown go into the file too, so text typed but not yet
     // downloaded is not lost by a save.
     UpdateTags();

@@ -6,7 +6,8 @@
 //
 // Page implementations: the frame core (this unit's .cpp), the page layouts
 // (FrameLayoutUnit.cpp), the parameter pages (ParamPagesUnit.cpp), the
-// installer tags (InstallerTagsUnit.cpp) and the captions (FrameLanguageUnit.cpp).
+// installer tags (InstallerTagsUnit.cpp) and the captions (FrameLanguageUnit.cpp);
+// the room table is a page of its own (RoomTablePageUnit).
 
 #include "BaseFormUnit.h"
 #include "DeviceLinkStateUnit.h"
@@ -29,6 +30,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class TDevice_ZAN64S;
+class TRoomTablePage;
 
 class TDefDeviceWorkFrame : public TBaseFrame
 {
@@ -56,13 +58,20 @@ public:
     void ApplyLanguage() override;
 
     // Services of the pages.
+    TUserInterface &Ui() const { return *FUi; }
+    TDeviceOps Ops() const;
+    // Runs the body of one user action through the boundary of
+    // UserInterfaceUnit and emits ActionEnded after it; does nothing while
+    // another device action runs.
+    void RunAction(const std::function<void()> &body);
     void StepProgress(int position);
     void SetDataChanged() { FDataChanged = true; }
     void ShowDeviceInfo();
     // Reads the access-card summary into the record and shows it; a failed
     // read abandons the calling action ("Communication Failure,...").
     void ShowAccessInfo();
-    // Copies every page into the record before a file save.
+    // Copies every page into the record before a file save; asks first when
+    // rows of the room table without a name would be dropped.
     void UpdateDevice();
     QString GetCusLabel(const QString &deviceText) const;
     TDevice_ZAN64S &Device() const { return *FDevice; }
@@ -77,6 +86,8 @@ public:
 
     // Installer tags: the two edits into the record.
     void UpdateTags();
+
+    TRoomTablePage &RoomTablePage() const { return *FRoomTablePage; }
 
     // The texts the main window shows or hides with the link state.
     QLabel *Label_PDevLink() const { return FLabel_PDevLink; }
@@ -116,15 +127,12 @@ private:
     void ShowAccessLabels();
     void SetTitle(const QString &documentName);
     void WorkPageChange(int index);
-    // Runs the body of one device action through the boundary of
-    // UserInterfaceUnit and emits ActionEnded after it; does nothing while
-    // another device action runs.
-    void RunAction(const std::function<void()> &body);
+    // The Room Table Mode as typed or chosen; abandons the action for a text
+    // that is neither an item nor a mode number.
+    int RoomTableModeShown() const;
     // Within an action: when a valid device is linked, runs the download behind
     // the busy cursor and then tells the user it succeeded; else does nothing.
     void DownloadToDevice(const std::function<void(const TDeviceOps &)> &download);
-
-    TDeviceOps Ops() const;
 
     std::unique_ptr<TUserInterface> FUi;
     TDeviceLinkState FLinkState;
@@ -180,4 +188,6 @@ private:
     QLineEdit *FEdit_SuccCallCount = nullptr;
     QLineEdit *FEdit_UnlockCount = nullptr;
     QComboBox *FCB_QP_DCC = nullptr;
+
+    TRoomTablePage *FRoomTablePage = nullptr;
 };

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -68,6 +69,9 @@ private slots:
     void CusLabelFileInProgramFolder();
     void EveryListedControlMarksChanged_data();
     void EveryListedControlMarksChanged();
+    void RoomTableModeTyped_data();
+    void RoomTableModeTyped();
+    void RoomTableModeOutsideList();
     void RestoreParamsMarksChanged();
     void RestoreAdvParamsKeepsLanguageAndCodes();
     void FillToneListKeepsValidIndex();
@@ -267,6 +271,69 @@ void TWorkFrameTest::EveryListedControlMarksChanged()
     else
         qobject_cast<QLineEdit *>(widget)->setText(QStringLiteral("x"));
     QVERIFY(frame->DataChanged());
+}
+
+void TWorkFrameTest::RoomTableModeTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stored"); // -1: refused
+    QTest::newRow("a number") << "1" << 1;
+    QTest::newRow("a number the list does not name") << " 5 " << 5;
+    QTest::newRow("an item's text") << Texts::Label_RoomTableMode2 << 1;
+    QTest::newRow("an item's text, Chinese") << QString::fromUtf8("仅使用对照表") << -1;
+    QTest::newRow("other text") << "room" << -1;
+    QTest::newRow("beyond the offset byte") << "208" << -1;
+    QTest::newRow("nothing") << "" << -1;
+}
+
+// The mode list takes free text: typing marks the data changed, and the text
+// (an item's or a number) goes into the record.
+void TWorkFrameTest::RoomTableModeTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, stored);
+    TRecordingUserInterface ui;
+    auto frame = CreateForm<TDefDeviceWorkFrame>(ui, NoDevice());
+    auto *mode = Find<QComboBox>(frame.get(), "Edit_RoomTableMode");
+    QCOMPARE(mode->currentIndex(), 0);
+    mode->lineEdit()->selectAll();
+    QTest::keyClick(mode->lineEdit(), Qt::Key_Delete);
+    QInputMethodEvent typing; // as an input method commits text, whatever its characters
+    typing.setCommitString(typed);
+    QCoreApplication::sendEvent(mode->lineEdit(), &typing);
+    QVERIFY(frame->DataChanged());
+
+    const bool updated = RunUserAction(ui, [&] { frame->UpdateAdvParams(); });
+    QCOMPARE(updated, stored >= 0);
+    if (updated)
+        QCOMPARE(frame->Device().RoomTableMode(), stored);
+    else
+        QCOMPARE(ui.Errors(), QStringList{Texts::APP_RoomTableModeInvalid});
+}
+
+void TWorkFrameTest::RoomTableModeOutsideList()
+{
+    TRecordingUserInterface ui;
+    auto frame = CreateForm<TDefDeviceWorkFrame>(ui, NoDevice());
+    auto *mode = Find<QComboBox>(frame.get(), "Edit_RoomTableMode");
+    frame->Device().SetRoomTableMode(7);
+    frame->ShowAdvParams();
+    QCOMPARE(mode->currentText(), QStringLiteral("7"));
+    frame->Device().SetRoomTableMode(0);
+    frame->UpdateAdvParams();
+    QCOMPARE(frame->Device().RoomTableMode(), 7);
+
+    // New item texts (a language switch) are no change of the data.
+    frame->Device().SetRoomTableMode(1);
+    frame->ShowAdvParams();
+    frame->NewDevice();
+    const QString saved = Texts::Label_RoomTableMode1;
+    Texts::Label_RoomTableMode1 = QStringLiteral("Raumtabelle und Regel");
+    frame->ApplyLanguage();
+    const QString shown = mode->currentText();
+    Texts::Label_RoomTableMode1 = saved;
+    QCOMPARE(shown, QStringLiteral("Raumtabelle und Regel"));
+    QVERIFY(!frame->DataChanged());
 }
 
 void TWorkFrameTest::RestoreParamsMarksChanged()

@@ -90,8 +90,8 @@ void TRoomTablePage::BuildTable()
     FRouterID = &table.AddField<TMyIntegerField>(QStringLiteral("RouterID"));
     FGatewayID = &table.AddField<TMyIntegerField>(QStringLiteral("GatewayID"));
     FRoomNo = &table.AddField<TStringField>(QStringLiteral("RoomNo"), RoomNoLength);
-    FRoomAddr->SetAlignment(Qt::AlignCenter);
-    FUserCode->SetAlignment(Qt::AlignCenter);
+    for (TField *field : std::initializer_list<TField *>{FRoomAddr, FUserCode, FRouterID, FGatewayID})
+        field->SetAlignment(Qt::AlignCenter);
     FRoomAddr->BeforeAssignValue = [this](TField &, QVariant &value) { CheckRoomAddress(value); };
 
     for (int i = 0; i < table.FieldCount(); ++i)
@@ -113,6 +113,7 @@ void TRoomTablePage::BuildLayout()
     new TDataSetGridBinding(*FGrid_RoomTable, *FModel);
     FGrid_RoomTable->setSortingEnabled(false);
     FGrid_RoomTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    FGrid_RoomTable->verticalHeader()->setDefaultSectionSize(FGrid_RoomTable->fontMetrics().height() + 10);
     FGrid_RoomTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                      QAbstractItemView::AnyKeyPressed);
     FGrid_RoomTable->setItemDelegateForColumn(AddressColumn,

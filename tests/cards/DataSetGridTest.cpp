@@ -39,6 +39,15 @@ struct CardGrid {
             model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         new TDataSetGridBinding(view, *model);
     }
+
+    // The grid shown, with an editor open on this cell.
+    QLineEdit *EditCell(const QModelIndex &cell)
+    {
+        view.show();
+        view.setCurrentIndex(cell);
+        view.edit(cell);
+        return qobject_cast<QLineEdit *>(view.indexWidget(cell));
+    }
 };
 } // namespace
 
@@ -189,11 +198,8 @@ void DataSetGridTest::enterMovesToNextCell()
 void DataSetGridTest::enterInEditorMovesOn()
 {
     CardGrid grid;
-    grid.view.show();
     const QModelIndex cell = grid.model->index(1, 0);
-    grid.view.setCurrentIndex(cell);
-    grid.view.edit(cell);
-    auto *line = qobject_cast<QLineEdit *>(grid.view.indexWidget(cell));
+    QLineEdit *line = grid.EditCell(cell);
     QVERIFY(line);
     line->setText(QStringLiteral("09"));
     QTest::keyClick(line, Qt::Key_Return);
@@ -206,13 +212,10 @@ void DataSetGridTest::enterInEditorMovesOn()
 void DataSetGridTest::commitEditorTakesOpenEditor()
 {
     CardGrid grid;
-    grid.view.show();
     grid.view.CommitEditor(); // no editor: nothing happens
     QCOMPARE(grid.table.State(), TDataSetState::dsBrowse);
     const QModelIndex cell = grid.model->index(2, 0);
-    grid.view.setCurrentIndex(cell);
-    grid.view.edit(cell);
-    auto *line = qobject_cast<QLineEdit *>(grid.view.indexWidget(cell));
+    QLineEdit *line = grid.EditCell(cell);
     QVERIFY(line);
     line->setText(QStringLiteral("12"));
     grid.view.CommitEditor();

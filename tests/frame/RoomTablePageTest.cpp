@@ -7,6 +7,7 @@
 
 #include "DataSetGridUnit.h"
 #include "DeviceDataUnit.h"
+#include "FindControl.h"
 #include "LanguageStringsUnit.h"
 #include "MySimpleADODatasetUnit.h"
 #include "RecordingUserInterface.h"
@@ -169,13 +170,6 @@ private slots:
     void PageAfterDemoUpload();
 
 private:
-    template <typename T> static T *Find(QWidget *frame, const char *name)
-    {
-        auto *widget = frame->findChild<T *>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
     static QAbstractItemModel *Grid(QWidget *frame)
     {
         return Find<QTableView>(frame, "Grid_RoomTable")->model();

@@ -8,6 +8,7 @@
 #include "CommandWaiterUnit.h"
 #include "CusLabelUnit.h"
 #include "DeviceDataUnit.h"
+#include "FindControl.h"
 #include "LanguageStringsUnit.h"
 #include "ProgramFolderUnit.h"
 #include "RecordingUserInterface.h"
@@ -91,15 +92,6 @@ private slots:
     void DownloadsReachStation();
     void DownloadTagsSendsProjectThenBlock();
     void NewDeviceLinkRefreshesIdentityOnly();
-
-private:
-    template <typename T> static T *Find(QWidget *frame, const char *name)
-    {
-        auto *widget = frame->findChild<T *>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
 };
 
 void TWorkFrameTest::PagesAndStartValues()

@@ -234,7 +234,13 @@ void AddDeviceCards(const TDeviceOps &ops, const TCardList &cards)
         RunCardCommand(ops, command, command.TimeOutLen(), Texts::APP_DownloadFail);
         return;
     }
-    SendAddCommands(ops, PackAddCommands(AllCards(checked)));
+    const TAddCommands commands = PackAddCommands(AllCards(checked));
+    TUserInterface &ui = ops.Ui();
+    const TProgressGuard progress(ui);
+    ui.SetProgressMax(int(commands.size()));
+    ui.SetProgressTip(Texts::APP_Downloading);
+    ui.StepProgress(0);
+    SendAddCommands(ops, commands);
 }
 
 void DeleteDeviceCard(const TDeviceOps &ops, const QString &cardNo)

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 Q_DECLARE_METATYPE(TSimFaults)
@@ -35,6 +36,8 @@ struct TCtlRun {
 // Long enough for the slowest command under the sanitizers; a run that takes
 // longer counts as hanging.
 constexpr int RunLimitMs = 60000;
+// A 1000-card restore through a noisy line waits out several lost replies of 10 s.
+constexpr int NoisyRunLimitMs = 300000;
 
 } // namespace
 
@@ -68,6 +71,11 @@ private slots:
     void RoomsThroughFiles();
     void RoomsDownloadRefused_data();
     void RoomsDownloadRefused();
+    void CardsThroughFiles_data();
+    void CardsThroughFiles();
+    void CardsRestoreRefused_data();
+    void CardsRestoreRefused();
+    void CardsSingleCommands();
 
     void SilentStationIsNotConnected();
     void MissingPortIsNotConnected();
@@ -79,11 +87,12 @@ private:
     // Starts a station with this state on a new pseudo-terminal.
     void StartStation(const TSimDeviceState &state, const TSimFaults &faults = TSimFaults());
     // zan64ctl --device <station> <arguments>; environment: extra variables.
-    TCtlRun Run(const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment());
+    TCtlRun Run(const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment(),
+                int limitMs = RunLimitMs);
     // zan64ctl without --device, as it is given.
-    static TCtlRun
-    RunPlain(const QStringList &arguments,
-             const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+    static TCtlRun RunPlain(const QStringList &arguments,
+                            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                            int limitMs = RunLimitMs);
     QList<quint8> ReceivedCodes() const;
     bool Received(quint8 code) const { return ReceivedCodes().contains(code); }
 
@@ -114,20 +123,22 @@ void TCliCommandsTest::StartStation(const TSimDeviceState &state, const TSimFaul
     FSim->Start();
 }
 
-TCtlRun TCliCommandsTest::Run(const QStringList &arguments, const QProcessEnvironment &environment)
+TCtlRun TCliCommandsTest::Run(const QStringList &arguments, const QProcessEnvironment &environment,
+                              int limitMs)
 {
     QProcessEnvironment merged = QProcessEnvironment::systemEnvironment();
     merged.insert(environment);
-    return RunPlain(QStringList{QStringLiteral("--device"), FSim->PtyPath()} + arguments, merged);
+    return RunPlain(QStringList{QStringLiteral("--device"), FSim->PtyPath()} + arguments, merged, limitMs);
 }
 
-TCtlRun TCliCommandsTest::RunPlain(const QStringList &arguments, const QProcessEnvironment &environment)
+TCtlRun TCliCommandsTest::RunPlain(const QStringList &arguments, const QProcessEnvironment &environment,
+                                   int limitMs)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ZAN64CTL_PATH), arguments);
     TCtlRun run;
-    run.Finished = process.waitForFinished(RunLimitMs);
+    run.Finished = process.waitForFinished(limitMs);
     if (!run.Finished) {
         process.kill();
         process.waitForFinished();
@@ -180,6 +191,30 @@ void TCliCommandsTest::HelpAndUsage_data()
         << "'rooms download': 'rooms.txt' is neither a device file (.ddx) nor a CSV file (.csv)";
     QTest::newRow("rooms export without -o") << QStringList{"--demo", "rooms", "export"} << 2 << ""
                                              << "'rooms export' needs -o FILE.csv";
+    QTest::newRow("cards help") << QStringList{"help", "cards"} << 0
+                                << "cards masters set [--add CARD] [--del CARD]"
+                                << "";
+    QTest::newRow("cards clear without --yes") << QStringList{"--demo", "cards", "clear"} << 2 << ""
+                                               << "'cards clear' removes every card of the door station";
+    QTest::newRow("cards backup to another kind of file")
+        << QStringList{"--demo", "cards", "backup", "-o", "cards.txt"} << 2 << ""
+        << "'cards backup' needs -o FILE.acd or -o FILE.csv";
+    QTest::newRow("cards add with a sign")
+        << QStringList{"--demo", "cards", "add", "--", "-1234567"} << 2 << ""
+        << "'-1234567': " + Texts::APP_CardNoMustBeNumber;
+    QTest::newRow("cards add with a blank in the user code")
+        << QStringList{"--demo", "cards", "add", "12345678: 7"} << 2 << ""
+        << "'12345678: 7': User code ' 7' is not one of 00 to 32";
+    QTest::newRow("cards add of the no-master-card marker")
+        << QStringList{"--demo", "cards", "add", "00000000"} << 2 << ""
+        << "00000000 cannot be a card number";
+    QTest::newRow("cards masters alone") << QStringList{"--demo", "cards", "masters"} << 2 << ""
+                                         << "'cards masters' needs a subcommand (show or set)";
+    QTest::newRow("cards masters set without a card")
+        << QStringList{"--demo", "cards", "masters", "set"} << 2 << ""
+        << "'cards masters set' needs --add, --del or both";
+    QTest::newRow("--no-verify elsewhere") << QStringList{"--demo", "cards", "list", "--no-verify"} << 2 << ""
+                                           << "option '--no-verify' does not apply to 'cards list'";
     QTest::newRow("rooms download --json")
         << QStringList{"--demo", "rooms", "download", "--json", "a.csv"} << 2 << ""
         << "option '--json' does not apply to 'rooms download'";
@@ -643,6 +678,139 @@ void TCliCommandsTest::RoomsDownloadRefused()
     QCOMPARE(Received(0x35), exitCode == 0);
     QCOMPARE(Received(0x33), exitCode == 0);
     QCOMPARE(FSim->State().NameRecords.size(), exitCode == 0 ? 1 : 3);
+}
+
+void TCliCommandsTest::CardsThroughFiles_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<TSimFaults>("faults");
+    QTest::newRow("card file") << "acd" << TSimFaults();
+    QTest::newRow("CSV") << "csv" << TSimFaults();
+    TSimFaults noisy; // one run through a noisy line; bench/card_faults.sh repeats it
+    noisy.GarbageBefore.Probability = 0.03;
+    noisy.CorruptFrame.Probability = 0.03;
+    noisy.DropAck.Probability = 0.03;
+    QTest::newRow("card file, noisy line") << "acd" << noisy;
+}
+
+// 1000 cards saved by "cards backup", the station emptied, and "cards
+// restore" of the file: the station holds the same cards again, or the
+// restore fails with a message, never with its success message.
+void TCliCommandsTest::CardsThroughFiles()
+{
+    QFETCH(QString, suffix);
+    QFETCH(TSimFaults, faults);
+    TSimDeviceState state = TSimDeviceState::DemoStation('1');
+    state.FillCards(1000);
+    StartStation(state, faults);
+    const QString fileName = FDir->filePath(QStringLiteral("cards.") + suffix);
+    const int limitMs = faults.CorruptFrame.Active() ? NoisyRunLimitMs : RunLimitMs;
+    const TCtlRun backup = Run({"--wait", "10", "cards", "backup", "-o", fileName}, {}, limitMs);
+    QVERIFY2(backup.Finished, qPrintable(backup.Err));
+    QCOMPARE(backup.ExitCode, 0);
+    QCOMPARE(backup.Out, QString());
+    QVERIFY2(backup.Err.endsWith(Texts::APP_BackupComplete + QStringLiteral(": 1000 of 1000 cards\n")),
+             qPrintable(backup.Err));
+
+    FSim->ModifyState([](TSimDeviceState &station) { station.Cards.fill(TSimCardSlot{}); });
+    const TCtlRun restore = Run({"--wait", "10", "cards", "restore", fileName}, {}, limitMs);
+    QVERIFY2(restore.Finished, qPrintable(restore.Err));
+    QCOMPARE(restore.Out, QString());
+    const auto sorted = [](const TSimDeviceState &station) {
+        QList<QPair<quint32, int>> cards;
+        for (const TSimCardSlot &slot : station.Cards)
+            if (slot.State == TSimCardSlot::Used)
+                cards.append({slot.CardNo, slot.UserCode});
+        std::sort(cards.begin(), cards.end());
+        return cards;
+    };
+    if (restore.ExitCode != 0) {
+        QVERIFY(faults.CorruptFrame.Active());
+        QCOMPARE(restore.ExitCode, 1);
+        QVERIFY(!restore.Err.contains(Texts::APP_RestoreSucc));
+        qWarning("cards restore through the noisy line failed: %s", qPrintable(restore.Err));
+        return;
+    }
+    QVERIFY2(restore.Err.endsWith(Texts::APP_RestoreSucc + QLatin1Char('\n')), qPrintable(restore.Err));
+    QCOMPARE(sorted(FSim->State()), sorted(state));
+    if (!faults.CorruptFrame.Active()) {
+        QVERIFY(
+            restore.Err.contains(QStringLiteral("[70/70] ") + Texts::APP_Downloading + QLatin1Char('\n')));
+    }
+
+    FSim->SetFaults(TSimFaults());
+    const TCtlRun list = Run({"cards", "list", "--json"});
+    QCOMPARE(list.ExitCode, 0);
+    const QJsonObject object = QJsonDocument::fromJson(list.Out.toUtf8()).object();
+    QCOMPARE(object.value("CardCount").toInt(), 1000);
+    QCOMPARE(object.value("MCard_Add").toString(), QStringLiteral("11110000"));
+    QCOMPARE(object.value("Cards").toArray().size(), 1000);
+}
+
+void TCliCommandsTest::CardsRestoreRefused_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("errContains");
+    QTest::newRow("CSV with bad rows")
+        << "cards.csv" << QByteArray("CardNo,UserCode\n12345678,05\n+1,00\n12345678,06\n")
+        << "cards.csv: Line 3: " + Texts::APP_CardNoMustBeNumber + "\n" +
+               "%1/cards.csv: Line 4: card 12345678 is already on line 2";
+    QTest::newRow("card file with a duplicate")
+        << "cards.acd"
+        << QByteArray("<Root><AccessControl MCard_Add=\"\" MCard_Del=\"\"><Access CardNo=\"00000001\" "
+                      "UserCode=\"05\"/>"
+                      "<Access CardNo=\"000000001\" UserCode=\"05\"/></AccessControl></Root>")
+        << "Card 2 (000000001): the same card number as card 1";
+    QTest::newRow("not a card file") << "cards.acd" << QByteArray("<Other/>") << Texts::APP_InvalidFile;
+    QTest::newRow("missing") << "none.csv" << QByteArray() << "none.csv: no such file";
+}
+
+// A bad file is refused before the station is asked anything.
+void TCliCommandsTest::CardsRestoreRefused()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, errContains);
+    const QString path = FDir->filePath(fileName);
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const TCtlRun run = Run({"cards", "restore", path});
+    QCOMPARE(run.ExitCode, 1);
+    QVERIFY2(run.Err.contains(errContains.replace(QStringLiteral("%1"), FDir->path())), qPrintable(run.Err));
+    QVERIFY(!Received(0xC2));
+    QVERIFY(!Received(0xC4));
+}
+
+void TCliCommandsTest::CardsSingleCommands()
+{
+    TCtlRun run = Run({"cards", "add", "012222222:7", "13333333"});
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(run.Err, QStringLiteral("[1/1] %1\n2 cards added to the device\n").arg(Texts::APP_Downloading));
+    run = Run({"cards", "delete", "12345678"});
+    QCOMPARE(run.ExitCode, 0);
+    run = Run({"cards", "masters", "set", "--add", "none", "--del", "14444444"});
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(run.Err, Texts::APP_ManageCardAddSucc + QLatin1Char('\n'));
+    run = Run({"cards", "masters", "show"});
+    QCOMPARE(run.Out, QStringLiteral("MCard_Add=00000000  # none\nMCard_Del=14444444\n"));
+    run = Run({"cards", "list"});
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(run.Out,
+             QStringLiteral("MCard_Add=00000000\nMCard_Del=14444444\nCardCount=4\nCard[1]=00000001,00\n"
+                            "Card[2]=00870021,12\nCard[3]=12222222,07\nCard[4]=13333333,00\n"));
+    run = Run({"cards", "add", "14444444"});
+    QCOMPARE(run.ExitCode, 1);
+    QVERIFY(run.Err.contains(Texts::APP_UserManageCardSameError));
+    run = Run({"cards", "clear", "--yes"});
+    QCOMPARE(run.ExitCode, 0);
+    run = Run({"cards", "info"});
+    QCOMPARE(run.Out,
+             QStringLiteral("HaveAccess=true  # %1\nCardCount=0\nMCard_Add=00000000\nMCard_Del=14444444\n")
+                 .arg(Texts::APP_Support));
 }
 
 void TCliCommandsTest::SilentStationIsNotConnected()

@@ -166,6 +166,9 @@ void TAccessCardOpsTest::BackupAndRestore()
     const QStringList source = StoreTexts(state);
     TSimLinkRig rig(state);
     QVERIFY(rig.WaitLinked());
+    // bench/card_faults.sh runs the noisy row with one seed after another.
+    if (const QByteArray seed = qgetenv("ZAN64_FAULT_SEED"); !seed.isEmpty())
+        rig.Sim().SetRandomSeed(seed.toUInt());
     rig.Sim().SetFaults(faults);
     TRecordingUserInterface ui;
     const TDeviceOps ops(ui, rig.LinkState());

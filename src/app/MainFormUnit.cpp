@@ -292,6 +292,7 @@ bool TMainForm::RunAction(const std::function<void()> &body)
 
 void TMainForm::QuerySaveChanges()
 {
+    FDefDeviceWorkFrame->QuerySaveAccessFile();
     if (FDefDeviceWorkFrame->DataChanged() && FUi.ConfirmYesNo(Texts::APP_ConfirmFileSave))
         FDefDeviceWorkFrame->Save();
 }

@@ -4,6 +4,8 @@
 
 #include "ZAN64ConfigFrameUnit.h"
 
+#include "AccessDevicePageUnit.h"
+#include "AccessFilePageUnit.h"
 #include "DeviceDataUnit.h"
 #include "LanguageStringsUnit.h"
 #include "RoomTablePageUnit.h"
@@ -218,4 +220,6 @@ void TDefDeviceWorkFrame::ApplyLanguage()
     else
         ClearDevInfo();
     FRoomTablePage->ApplyLanguage();
+    FAccessDevicePage->ApplyLanguage();
+    FAccessFilePage->ApplyLanguage();
 }

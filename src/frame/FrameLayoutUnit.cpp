@@ -5,6 +5,8 @@
 
 #include "ZAN64ConfigFrameUnit.h"
 
+#include "AccessDevicePageUnit.h"
+#include "AccessFilePageUnit.h"
 #include "LanguageStringsUnit.h"
 #include "RoomTablePageUnit.h"
 
@@ -130,12 +132,26 @@ void TDefDeviceWorkFrame::BuildLayout()
     FWorkPage->addTab(BuildInfoPage(), QStringLiteral("Information"));
     FWorkPage->addTab(BuildParamPage(), QStringLiteral("Parameter"));
     FWorkPage->addTab(BuildAdvParamPage(), QStringLiteral("Advance"));
-    FWorkPage->addTab(Named(new QWidget, "Page_Access"), QStringLiteral("Access Control"));
+    FWorkPage->addTab(BuildAccessPage(), QStringLiteral("Access Control"));
     FRoomTablePage = new TRoomTablePage(*this);
     FWorkPage->addTab(FRoomTablePage, QStringLiteral("Room Table"));
     FWorkPage->addTab(Named(new QWidget, "Page_Debug"), QStringLiteral("Debug"));
     FWorkPage->addTab(Named(new QWidget, "Page_Trace"), QStringLiteral("Trace"));
     layout->addWidget(FWorkPage, 1);
+}
+
+QWidget *TDefDeviceWorkFrame::BuildAccessPage()
+{
+    auto *page = Named(new QWidget, "Page_Access");
+    auto *pager = Named(new QTabWidget, "AccessPager");
+    FAccessDevicePage = new TAccessDevicePage(*this);
+    FAccessFilePage = new TAccessFilePage(*this);
+    pager->addTab(FAccessDevicePage, QStringLiteral("Device Operation"));
+    pager->addTab(FAccessFilePage, QStringLiteral("File Operation"));
+    FAccessFilePage->WatchPager(pager);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(pager);
+    return page;
 }
 
 QWidget *TDefDeviceWorkFrame::BuildUploadBar()

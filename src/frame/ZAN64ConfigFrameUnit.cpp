@@ -1,5 +1,6 @@
 #include "ZAN64ConfigFrameUnit.h"
 
+#include "AccessFilePageUnit.h"
 #include "CusLabelUnit.h"
 #include "DeviceDataUnit.h"
 #include "DeviceReadUnit.h"
@@ -261,4 +262,11 @@ void TDefDeviceWorkFrame::StepProgress(int position)
 void TDefDeviceWorkFrame::WorkPageChange(int index)
 {
     FBtn_Upload->setVisible(index != PageDebug && index != PageTrace && index != PageAccess);
+    if (index == PageAccess)
+        FAccessFilePage->PageShown();
+}
+
+void TDefDeviceWorkFrame::QuerySaveAccessFile()
+{
+    FAccessFilePage->QuerySaveAccessFile();
 }

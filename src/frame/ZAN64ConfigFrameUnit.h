@@ -7,7 +7,8 @@
 // Page implementations: the frame core (this unit's .cpp), the page layouts
 // (FrameLayoutUnit.cpp), the parameter pages (ParamPagesUnit.cpp), the
 // installer tags (InstallerTagsUnit.cpp) and the captions (FrameLanguageUnit.cpp);
-// the room table is a page of its own (RoomTablePageUnit).
+// the room table and the two access sub-pages are units of their own
+// (RoomTablePageUnit, AccessDevicePageUnit, AccessFilePageUnit).
 
 #include "BaseFormUnit.h"
 #include "DeviceLinkStateUnit.h"
@@ -29,6 +30,8 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class TAccessDevicePage;
+class TAccessFilePage;
 class TDevice_ZAN64S;
 class TRoomTablePage;
 
@@ -88,6 +91,11 @@ public:
     void UpdateTags();
 
     TRoomTablePage &RoomTablePage() const { return *FRoomTablePage; }
+    TAccessDevicePage &AccessDevicePage() const { return *FAccessDevicePage; }
+    TAccessFilePage &AccessFilePage() const { return *FAccessFilePage; }
+    // Before the main window's new, open and close: offers to save a changed
+    // card list; a Cancel abandons the calling action silently.
+    void QuerySaveAccessFile();
 
     // The texts the main window shows or hides with the link state.
     QLabel *Label_PDevLink() const { return FLabel_PDevLink; }
@@ -120,6 +128,7 @@ private:
     QWidget *BuildAdvParamPage();
     QWidget *BuildAdvPart1();
     QWidget *BuildAdvPart2();
+    QWidget *BuildAccessPage();
     void ConnectChangeHandlers();
 
     // Frame core.
@@ -190,4 +199,6 @@ private:
     QComboBox *FCB_QP_DCC = nullptr;
 
     TRoomTablePage *FRoomTablePage = nullptr;
+    TAccessDevicePage *FAccessDevicePage = nullptr;
+    TAccessFilePage *FAccessFilePage = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include "../support/RecordingUserInterface.h"
 
+#include "AccessFilePageUnit.h"
 #include "CommSettingFormUnit.h"
 #include "ConfigFileUnit.h"
 #include "DemoModeUnit.h"
@@ -30,6 +31,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -164,6 +166,8 @@ private slots:
     void viewLogShowsOnlyNewTraffic();
     void closeWithUnsavedDataAsks_data();
     void closeWithUnsavedDataAsks();
+    void changedCardListAsksFirst_data();
+    void changedCardListAsksFirst();
 
 private:
     // Creates the window (after the station is set up) and lets it start the link.
@@ -684,6 +688,41 @@ void TMainFormTest::closeWithUnsavedDataAsks()
     QCOMPARE(QFile::exists(path), saved);
     QCOMPARE(FForm->CommThread() == nullptr, closed);
     QCOMPARE(Timer("RS485MonTimer")->isActive(), !closed);
+    QVERIFY(FUi.Errors().isEmpty());
+}
+
+void TMainFormTest::changedCardListAsksFirst_data()
+{
+    QTest::addColumn<bool>("close");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("close, Cancel") << true << true;
+    QTest::newRow("close, No") << true << false;
+    QTest::newRow("open, Cancel") << false << true;
+    QTest::newRow("open, No") << false << false;
+}
+
+// A card typed into the card file page marks the list changed: closing the
+// window and opening a device file ask about it first, and Cancel stops them.
+void TMainFormTest::changedCardListAsksFirst()
+{
+    QFETCH(bool, close);
+    QFETCH(bool, cancel);
+    StartMainForm();
+    TAccessFilePage &page = FForm->DefDeviceWorkFrame()->AccessFilePage();
+    FForm->findChild<QLineEdit *>(QStringLiteral("Edit_QuickCardNo"))->setText(QStringLiteral("00001234"));
+    page.Edit_QuickCardNoKeyDown();
+    QVERIFY(page.AccessFileChanged());
+    FUi.Answers = {cancel ? TConfirmAnswer::Cancel : TConfirmAnswer::No};
+
+    const bool goesOn = !cancel;
+    if (close)
+        QCOMPARE(FForm->close(), goesOn);
+    else
+        FForm->MM_File_OpenClick();
+    QCOMPARE(FUi.Texts(TRecordingUserInterface::TKind::YesNoCancel),
+             QStringList{QStringLiteral("The access data changed,Do you want save?")});
+    if (!close)
+        QCOMPARE(FUi.Texts(TRecordingUserInterface::TKind::OpenFile).size(), goesOn ? 1 : 0);
     QVERIFY(FUi.Errors().isEmpty());
 }
 

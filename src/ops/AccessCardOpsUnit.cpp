@@ -17,6 +17,9 @@ constexpr int LastCardFrame = 66;
 constexpr int ReadAttempts = 3;
 // A refused list names at most this many bad cards.
 constexpr int ShownErrors = 20;
+// A verified write goes on past a failed command (the read-back finds its
+// cards), but not past this many failures in a row: the line is gone.
+constexpr int FailuresInARow = 2;
 
 using TAddCommands = std::vector<std::unique_ptr<TDeviceCmd_C4_S>>;
 
@@ -111,6 +114,23 @@ void SendAddCommands(const TDeviceOps &ops, const TAddCommands &commands)
     }
 }
 
+// Sends every command even when one fails, as a read-back follows that finds
+// what arrived; gives up (EAbort) after FailuresInARow failures in a row.
+void SendAddCommandsToVerify(const TDeviceOps &ops, const TAddCommands &commands)
+{
+    int inARow = 0;
+    for (const auto &command : commands) {
+        try {
+            RunCardCommand(ops, *command, CardListTimeOutMs, Texts::APP_DownloadFail);
+            inARow = 0;
+        } catch (const EAbort &) {
+            if (++inARow == FailuresInARow)
+                throw;
+        }
+        ops.Ui().StepProgress(-1);
+    }
+}
+
 // One round of resending after a read-back: a device holding cards not in the
 // list is cleared and gets the whole list again; otherwise the cards with
 // another user code are deleted, and they and the missing ones are sent.
@@ -133,7 +153,7 @@ void Resend(const TDeviceOps &ops, const TCardList &checked, const TCardListDiff
     ui.SetProgressMax(int(commands.size()) + 1);
     ui.SetProgressTip(Texts::APP_Downloading);
     ui.StepProgress(1);
-    SendAddCommands(ops, commands);
+    SendAddCommandsToVerify(ops, commands);
 }
 
 QString NotMatchingMessage(const TCardListDiff &diff, const TDeviceCards &back)
@@ -311,13 +331,18 @@ void RestoreCards(const TDeviceOps &ops, const TCardList &cards, bool verify, co
         ui.SetProgressMax(int(commands.size()) + 3);
         ui.SetProgressTip(Texts::APP_Downloading);
         ui.StepProgress(2);
-        try {
+        if (!verify) {
             ClearDeviceCards(ops);
             ui.StepProgress(3);
             SendAddCommands(ops, commands);
-        } catch (const EAbort &) {
-            if (!verify)
-                throw;
+        } else {
+            try {
+                ClearDeviceCards(ops);
+                ui.StepProgress(3);
+                SendAddCommandsToVerify(ops, commands);
+            } catch (const EAbort &) {
+                // the read-back below finds what arrived
+            }
         }
     }
     if (!verify) {

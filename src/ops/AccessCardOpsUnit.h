@@ -103,8 +103,10 @@ QString ReadSwipedCard(const TDeviceOps &ops);
 // Writes the list as the device's whole card store: checks and packs the list
 // (a bad list is refused before anything is sent), clears the device, downloads
 // the cards and, with verify, reads the cards back and compares them (by card
-// number and user code, in any order). When a command fails part-way or the
-// read-back differs, each of up to three further rounds reads back, deletes
+// number and user code, in any order). A command that fails does not stop the
+// verified download (its cards are looked for in the read-back) unless two
+// fail in a row. When the read-back differs, each of up to three further
+// rounds reads back, deletes
 // the cards that should not be there (or clears again when the device holds
 // cards not in the list) and sends only the missing and different ones; a card
 // is never re-sent without a read-back first. Ends with "Restore access data

@@ -87,9 +87,10 @@ private slots:
     void BadListSendsNothing();
     void EmptyListAsks_data();
     void EmptyListAsks();
-    void LostClearReplyIsResumed();
-    void LostDownloadReplySendsOnlyMissingCards();
-    void WithoutVerifyALostReplyFails();
+    void LostClearReply_data();
+    void LostClearReply();
+    void FailedDownloadCommand_data();
+    void FailedDownloadCommand();
     void ShortReadIsReported();
     void SingleCardCommands();
 };
@@ -271,10 +272,19 @@ void TAccessCardOpsTest::EmptyListAsks()
     QCOMPARE(StoreTexts(rig.Sim().State()), clear ? QStringList() : before);
 }
 
-// The clear is carried out but its reply is lost: the read-back finds the
-// station empty and every card is sent once.
-void TAccessCardOpsTest::LostClearReplyIsResumed()
+void TAccessCardOpsTest::LostClearReply_data()
 {
+    QTest::addColumn<bool>("verify");
+    QTest::newRow("verified") << true;
+    QTest::newRow("not verified") << false;
+}
+
+// The clear is carried out but its reply is lost. Verified, the read-back
+// finds the station empty and every card is sent once; otherwise the restore
+// ends with the clear's failure.
+void TAccessCardOpsTest::LostClearReply()
+{
+    QFETCH(bool, verify);
     TSimLinkRig rig;
     QVERIFY(rig.WaitLinked());
     TRecordingUserInterface ui;
@@ -285,17 +295,30 @@ void TAccessCardOpsTest::LostClearReplyIsResumed()
     faults.DropReply.Count = 1;
     rig.Sim().SetFaults(faults);
     rig.Sim().ClearReceivedFrames();
-    QVERIFY2(RunUserAction(ui, [&] { RestoreCards(ops, cards, true); }), qPrintable(ui.Errors().join('\n')));
-    QCOMPARE(ui.Infos(), QStringList{Texts::APP_RestoreSucc});
-    QCOMPARE(StoreTexts(rig.Sim().State()), ListTexts(cards));
+    QCOMPARE(RunUserAction(ui, [&] { RestoreCards(ops, cards, verify); }), verify);
+    QCOMPARE(ui.Errors(), verify ? QStringList() : QStringList{Texts::APP_ClearAccessDataFail});
+    QCOMPARE(ui.Infos(), verify ? QStringList{Texts::APP_RestoreSucc} : QStringList());
+    QCOMPARE(StoreTexts(rig.Sim().State()), verify ? ListTexts(cards) : QStringList());
     QCOMPARE(rig.Received(0xC2).size(), 1);
-    QCOMPARE(rig.Received(0xC4).size(), 3);
+    QCOMPARE(rig.Received(0xC4).size(), verify ? 3 : 0);
 }
 
-// The third of four download commands is carried out but its reply is lost:
-// only the cards of the fourth are sent again.
-void TAccessCardOpsTest::LostDownloadReplySendsOnlyMissingCards()
+void TAccessCardOpsTest::FailedDownloadCommand_data()
 {
+    QTest::addColumn<bool>("carriedOut");
+    QTest::addColumn<QList<int>>("sent"); // the download commands received, by number
+    // The link asks three times for an acknowledgement that never comes.
+    QTest::newRow("not acknowledged") << false << QList<int>{1, 2, 3, 3, 3, 4, 3};
+    QTest::newRow("reply lost") << true << QList<int>{1, 2, 3, 4};
+}
+
+// The third of four download commands fails. The download goes on with the
+// fourth; the read-back then finds the third one's cards on the station (sent
+// no more) or missing (sent once more, alone).
+void TAccessCardOpsTest::FailedDownloadCommand()
+{
+    QFETCH(bool, carriedOut);
+    QFETCH(QList<int>, sent);
     TSimLinkRig rig;
     QVERIFY(rig.WaitLinked());
     TRecordingUserInterface ui;
@@ -304,10 +327,10 @@ void TAccessCardOpsTest::LostDownloadReplySendsOnlyMissingCards()
     AddCards(cards, 60);
     std::atomic<int> downloads = 0;
     TDoorStationSim &sim = rig.Sim();
-    sim.SetFrameObserver([&sim, &downloads](const TSimReceivedFrame &frame) {
+    sim.SetFrameObserver([&sim, &downloads, carriedOut](const TSimReceivedFrame &frame) {
         if (frame.Code == 0xC4 && ++downloads == 2) {
             TSimFaults faults;
-            faults.DropReply.Count = 1;
+            (carriedOut ? faults.DropReply : faults.DropAck).Count = carriedOut ? 1 : 3;
             sim.SetFaults(faults);
         }
     });
@@ -316,29 +339,18 @@ void TAccessCardOpsTest::LostDownloadReplySendsOnlyMissingCards()
     sim.SetFrameObserver(nullptr);
     QCOMPARE(ui.Infos(), QStringList{Texts::APP_RestoreSucc});
     QCOMPARE(Sorted(StoreTexts(sim.State())), Sorted(ListTexts(cards)));
-    const QList<QByteArray> sent = rig.Received(0xC4);
-    QCOMPARE(sent.size(), 4);
-    TDeviceCmd_C4_S fourth; // the cards of the fourth command, and no others
-    for (int i = 45; i < 60; ++i)
-        fourth.AddCard(cards.Strings(i), cards.Objects(i)->UserCode());
-    fourth.DoPacking();
-    QCOMPARE(sent[3], fourth.CmdData());
-}
-
-void TAccessCardOpsTest::WithoutVerifyALostReplyFails()
-{
-    TSimLinkRig rig;
-    QVERIFY(rig.WaitLinked());
-    TRecordingUserInterface ui;
-    const TDeviceOps ops(ui, rig.LinkState());
-    TCardList cards;
-    AddCards(cards, 20);
-    TSimFaults faults;
-    faults.DropReply.Count = 1;
-    rig.Sim().SetFaults(faults);
-    QVERIFY(!RunUserAction(ui, [&] { RestoreCards(ops, cards, false); }));
-    QCOMPARE(ui.Errors(), QStringList{Texts::APP_ClearAccessDataFail});
-    QCOMPARE(ui.Infos(), QStringList());
+    QList<QByteArray> commands;
+    for (int first = 0; first < 60; first += 15) {
+        TDeviceCmd_C4_S command;
+        for (int i = first; i < first + 15; ++i)
+            command.AddCard(cards.Strings(i), cards.Objects(i)->UserCode());
+        command.DoPacking();
+        commands.append(command.CmdData());
+    }
+    QList<QByteArray> expected;
+    for (int number : sent)
+        expected.append(commands[number - 1]);
+    QCOMPARE(rig.Received(0xC4), expected);
 }
 
 // A record holding "no card" is skipped, so fewer cards arrive than announced.

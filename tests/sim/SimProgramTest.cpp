@@ -30,9 +30,9 @@ void TSimProgramTest::help()
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitCode(), 0);
     const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
-    for (const char *option :
-         {"--device", "--link", "--model", "--param-ver", "--refuse-bus", "--drop-ack-prob", "--refuse-ack",
-          "--drop-reply", "--reply-delay", "--garbage", "--corrupt", "--unplug-every", "--pace", "--rooms"})
+    for (const char *option : {"--device", "--link", "--model", "--param-ver", "--refuse-bus",
+                               "--drop-ack-prob", "--refuse-ack", "--drop-reply", "--reply-delay",
+                               "--garbage", "--corrupt", "--unplug-every", "--pace", "--rooms", "--cards"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
 }
 
@@ -110,6 +110,7 @@ void TSimProgramTest::badOptions_data()
     QTest::newRow("count not a number") << QStringList{"--refuse-bus", "many"};
     QTest::newRow("stray argument") << QStringList{"/dev/ttyUSB0"};
     QTest::newRow("too many rooms") << QStringList{"--rooms", "10000"};
+    QTest::newRow("too many cards") << QStringList{"--cards", "1001"};
 }
 
 void TSimProgramTest::badOptions()
@@ -153,6 +154,8 @@ void TSimProgramTest::roomOptions_data()
         << QStringList{"--param-ver", "1", "--rooms", "100"} << 100 << 74 << 3;
     QTest::newRow("rooms of an empty station") << QStringList{"--empty", "--rooms", "5"} << 5 << 74 << 0;
     QTest::newRow("no rooms") << QStringList{"--rooms", "0"} << 0 << 0 << 3;
+    QTest::newRow("1000 cards") << QStringList{"--cards", "1000"} << 3 << 74 << 1000;
+    QTest::newRow("cards of an empty station") << QStringList{"--empty", "--cards", "7"} << 0 << 0 << 7;
 }
 
 // --rooms fills indices 1 to n in the layout of the parameter version, given

@@ -30,12 +30,13 @@ TDeviceCards ReadCardsShowingProgress(const TDeviceOps &ops)
     return ReadDeviceCards(ops);
 }
 
-void RestoreCardsShowingProgress(const TDeviceOps &ops, const TCardList &cards, bool verify)
+void RestoreCardsShowingProgress(const TDeviceOps &ops, const TCardList &cards, bool verify,
+                                 const QString &successMessage)
 {
     TBusyCursor busy(ops.Ui());
     TProgressGuard progress(ops.Ui());
     ops.Ui().SetProgressTip(Texts::APP_Downloading);
-    RestoreCards(ops, cards, verify);
+    RestoreCards(ops, cards, verify, successMessage);
 }
 
 TAccessDevicePage::TAccessDevicePage(TDefDeviceWorkFrame &frame) : FFrame(frame)

@@ -19,9 +19,10 @@ extern const TFilePrompt SaveAccessDialog;
 
 // The card sequences of both sub-pages behind the busy cursor and the frame's
 // progress bar: all cards of the device, and a list written as the device's
-// whole card store (verified when asked).
+// whole card store (verified when asked; successMessage: as RestoreCards).
 TDeviceCards ReadCardsShowingProgress(const TDeviceOps &ops);
-void RestoreCardsShowingProgress(const TDeviceOps &ops, const TCardList &cards, bool verify);
+void RestoreCardsShowingProgress(const TDeviceOps &ops, const TCardList &cards, bool verify,
+                                 const QString &successMessage = QString());
 
 class TAccessDevicePage : public QWidget
 {

@@ -501,7 +501,7 @@ void TAccessFilePage::Btn_DownloadFileClick()
         const TDeviceOps ops = FFrame.Ops();
         if (!ops.DeviceLinked())
             return;
-        RestoreCardsShowingProgress(ops, *cards, Verify());
+        RestoreCardsShowingProgress(ops, *cards, Verify(), Texts::APP_DownloadSucc);
     });
 }
 

@@ -228,6 +228,14 @@ void TAccessPagesTest::AppendFromFileMarksChanged()
     QCOMPARE(ui.Texts(TRecordingUserInterface::TKind::YesNoCancel),
              QStringList{Texts::APP_QuerySaveAccessFile});
     QCOMPARE(page.Query_Access().RecordCount(), 10);
+
+    // Nor by going over to the device sub-page: Cancel keeps this one.
+    auto *pager = Find<QTabWidget>(frame.get(), "AccessPager");
+    pager->setCurrentWidget(&page);
+    ui.Answers << TConfirmAnswer::Cancel;
+    pager->setCurrentIndex(0);
+    QCOMPARE(pager->currentWidget(), &page);
+    QCOMPARE(ui.Texts(TRecordingUserInterface::TKind::YesNoCancel).size(), 2);
 }
 
 void TAccessPagesTest::ScanningAddsSwipedCard()
@@ -252,6 +260,16 @@ void TAccessPagesTest::ScanningAddsSwipedCard()
     QCOMPARE(TableCards(table), QStringList{"07654321:07"});
     QVERIFY(frame->AccessFilePage().AccessFileChanged());
     QVERIFY(ui.Errors().isEmpty());
+
+    // No tick starts an exchange while another action of the frame runs.
+    int polledMeanwhile = -1;
+    frame->RunAction([&] {
+        rig.Sim().ClearReceivedFrames();
+        QTest::qWait(500);
+        polledMeanwhile = int(rig.Received(0xC8).size());
+    });
+    QCOMPARE(polledMeanwhile, 0);
+    QVERIFY(QTest::qWaitFor([&] { return !rig.Received(0xC8).isEmpty(); }, 5000));
 
     scan->click();
     QVERIFY(!frame->AccessFilePage().Scanner().Active());

@@ -19,10 +19,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -91,6 +93,8 @@ private slots:
     void QuickEntryRules_data();
     void QuickEntryRules();
     void AppendFromFileMarksChanged();
+    void GridKeepsLastEightAndRefusesDuplicate();
+    void OpenRefusedCsvKeepsList();
     void ScanningAddsSwipedCard();
     void Screenshots();
 };
@@ -236,6 +240,50 @@ void TAccessPagesTest::AppendFromFileMarksChanged()
     pager->setCurrentIndex(0);
     QCOMPARE(pager->currentWidget(), &page);
     QCOMPARE(ui.Texts(TRecordingUserInterface::TKind::YesNoCancel).size(), 2);
+}
+
+void TAccessPagesTest::GridKeepsLastEightAndRefusesDuplicate()
+{
+    TRecordingUserInterface ui;
+    auto frame = CreateForm<TDefDeviceWorkFrame>(ui, NoDevice());
+    TAccessFilePage &page = frame->AccessFilePage();
+    QAbstractItemModel *model = Find<QTableView>(frame.get(), "Grid_Access")->model();
+    page.Btn_AccessFileAddClick();
+    QVERIFY(model->setData(model->index(0, 0), QStringLiteral("112345678")));
+    QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("12345678"));
+    QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("00"));
+    page.Btn_AccessFileAddClick();
+    QVERIFY(ui.Errors().isEmpty());
+    QCOMPARE(page.Query_Access().RecordCount(), 1);
+    QVERIFY(model->setData(model->index(1, 0), QStringLiteral("12345678")));
+    page.Btn_AccessFileAddClick(); // posts the pending row first: refused
+    QCOMPARE(ui.Errors(), QStringList{Texts::APP_AlreadyExistsCardNo});
+    QCOMPARE(page.Query_Access().RecordCount(), 1);
+    QCOMPARE(page.Query_Access().State(), TDataSetState::dsInsert); // kept for correction
+}
+
+void TAccessPagesTest::OpenRefusedCsvKeepsList()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("CardNo,UserCode\r\n00000001,01\r\n-1234567,02\r\n00000003,99\r\n");
+    file.close();
+    TRecordingUserInterface ui;
+    auto frame = CreateForm<TDefDeviceWorkFrame>(ui, NoDevice());
+    TAccessFilePage &page = frame->AccessFilePage();
+    Find<QLineEdit>(frame.get(), "Edit_QuickCardNo")->setText(QStringLiteral("00000042"));
+    page.Edit_QuickCardNoKeyDown();
+    ui.Answers << TConfirmAnswer::No;
+    ui.Files << path;
+    page.Btn_OpenAccessFileClick();
+    QCOMPARE(ui.Errors().size(), 1);
+    QVERIFY2(ui.Errors().constFirst().contains(QStringLiteral("3")) &&
+                 ui.Errors().constFirst().contains(QStringLiteral("4")),
+             qPrintable(ui.Errors().constFirst()));
+    QCOMPARE(TableCards(page.Query_Access()), QStringList{"00000042:00"});
+    QCOMPARE(page.CurrentAccessFile(), QString());
 }
 
 void TAccessPagesTest::ScanningAddsSwipedCard()

@@ -10,14 +10,6 @@ bool IsBlank(QChar c)
     return c.unicode() <= u' ';
 }
 
-QString TrimRightBlanks(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && IsBlank(text.at(end - 1)))
-        --end;
-    return text.left(end);
-}
-
 QString TrimBlanks(const QString &text)
 {
     qsizetype start = 0;
@@ -50,6 +42,14 @@ bool IsAllowedChar(QChar c, TFieldCharType charType)
     throw EDatabaseError(QString::fromLatin1(message).arg(field.DisplayLabel()));
 }
 } // namespace
+
+QString TrimRightBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && IsBlank(text.at(end - 1)))
+        --end;
+    return text.left(end);
+}
 
 // ---- TMyStringField
 

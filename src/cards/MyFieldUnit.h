@@ -129,3 +129,7 @@ private:
 // The value written through a format with one integer placeholder; any other
 // text of the format is kept as it stands.
 QString FormatInteger(const QString &format, int value);
+
+// The text without the blanks (spaces and control characters) at its end, as
+// the validated text column stores it.
+QString TrimRightBlanks(const QString &text);

@@ -37,6 +37,16 @@ const TFilePrompt ImportRoomsDialog{QStringLiteral("Import"),
 const TFilePrompt ExportRoomsDialog{QStringLiteral("Export"), QStringLiteral("CSV File(*.csv)"),
                                     QStringLiteral("csv"), true};
 
+// The resident's name. It keeps 16-bit text, so that a name read in layout B
+// keeps the characters the PC's code page lacks; like the validated text
+// column it drops the blanks at its end, and a blank name is none.
+class TRoomNameField : public TWideStringField
+{
+public:
+    using TWideStringField::TWideStringField;
+    void SetAsString(const QString &text) override { TWideStringField::SetAsString(TrimRightBlanks(text)); }
+};
+
 bool SameRoom(const TNameListItem &a, const TNameListItem &b)
 {
     return a.RoomAddr() == b.RoomAddr() && a.UserCode() == b.UserCode() && a.OwnerName() == b.OwnerName() &&
@@ -86,7 +96,7 @@ void TRoomTablePage::BuildTable()
     TMySimpleADODataset &table = *FQuery_RoomTable;
     FRoomAddr = &table.AddField<TMyIntegerField>(QStringLiteral("RoomAddr"));
     FUserCode = &table.AddField<TStringField>(QStringLiteral("UserCode"), RoomUserCodeLength);
-    FUserName = &table.AddField<TMyStringField>(QStringLiteral("UserName"), RoomNameLength);
+    FUserName = &table.AddField<TRoomNameField>(QStringLiteral("UserName"), RoomNameLength);
     FRouterID = &table.AddField<TMyIntegerField>(QStringLiteral("RouterID"));
     FGatewayID = &table.AddField<TMyIntegerField>(QStringLiteral("GatewayID"));
     FRoomNo = &table.AddField<TStringField>(QStringLiteral("RoomNo"), RoomNoLength);

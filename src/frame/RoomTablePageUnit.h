@@ -22,8 +22,8 @@ class TDataSetTableModel;
 class TDefDeviceWorkFrame;
 class TMySimpleADODataset;
 class TMyIntegerField;
-class TMyStringField;
 class TStringField;
+class TWideStringField;
 
 class TRoomTablePage : public QWidget
 {
@@ -81,7 +81,7 @@ private:
     TMySimpleADODataset *FQuery_RoomTable = nullptr;
     TMyIntegerField *FRoomAddr = nullptr;
     TStringField *FUserCode = nullptr;
-    TMyStringField *FUserName = nullptr;
+    TWideStringField *FUserName = nullptr;
     TMyIntegerField *FRouterID = nullptr;
     TMyIntegerField *FGatewayID = nullptr;
     TStringField *FRoomNo = nullptr;

@@ -369,7 +369,8 @@ void TRoomTablePageTest::SaveAsOpenRoundTripsEveryField()
 {
     const QList<TRoom> rooms{{1, "101", QString::fromUtf8("Müller"), 8, 255, "A-1"},
                              {207, "12345678", "Twenty characters!!!", 0, 0, {}},
-                             {0, "", "No address", 3, 1, "B 2"}};
+                             {0, "", "No address", 3, 1, "B 2"},
+                             {4, "104", QString::fromUtf8("Łukasz Żółć"), 0, 0, {}}};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("saved.ddx"));
     TRecordingUserInterface ui;
@@ -589,7 +590,10 @@ void TRoomTablePageTest::DownloadThenUploadGivesSameTable()
     QVERIFY(rig.WaitLinked());
     TRecordingUserInterface ui;
     auto frame = CreateForm<TDefDeviceWorkFrame>(ui, rig.LinkState());
-    ShowRooms(*frame, HundredRooms());
+    QList<TRoom> rooms = HundredRooms();
+    // A name beyond ASCII: the PC's code page in layout A, any text in layout B.
+    rooms[6].Name = QString::fromUtf8(paramVer == '0' ? "Müller, Jörg" : "Łukasz Żółć");
+    ShowRooms(*frame, rooms);
 
     Find<QPushButton>(frame.get(), "Btn_DownloadRoomTable")->click();
 
@@ -602,7 +606,7 @@ void TRoomTablePageTest::DownloadThenUploadGivesSameTable()
 
     auto other = CreateForm<TDefDeviceWorkFrame>(ui, rig.LinkState());
     Find<QPushButton>(other.get(), "Btn_Upload")->click();
-    QCOMPARE(TableRows(*other), TableRows(*frame));
+    QCOMPARE(TableRows(*other), RowTexts(rooms));
 }
 
 void TRoomTablePageTest::DownloadRefusesAddressOutsideLayout()

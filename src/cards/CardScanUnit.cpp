@@ -9,6 +9,12 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace
+{
+// No tick within this time after the user's last input to the owner's window.
+constexpr int InputQuietMs = 1000;
+} // namespace
+
 TCardScanner::TCardScanner(TDeviceOps ops, int intervalMs, QWidget *owner)
     : QObject(owner), FOps(std::move(ops)), FOwner(owner), FScanTimer(new QTimer(owner))
 {
@@ -26,12 +32,14 @@ void TCardScanner::Start()
 {
     FStopped = false;
     FScanTimer->start();
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 void TCardScanner::Stop()
 {
     FStopped = true;
     FScanTimer->stop();
+    QCoreApplication::instance()->removeEventFilter(this);
 }
 
 void TCardScanner::ScanWhileShown()
@@ -41,6 +49,9 @@ void TCardScanner::ScanWhileShown()
 
 bool TCardScanner::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->isInputEvent() && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == FOwner->window())
+        FLastInput.start();
     if (watched == FOwner && event->type() == QEvent::Show && !Active()) {
         ResetCardScan();
         Start();
@@ -54,6 +65,8 @@ bool TCardScanner::MayExchange() const
 {
     const QWidget *modal = QApplication::activeModalWidget();
     if (modal && modal != FOwner->window())
+        return false;
+    if (FLastInput.isValid() && FLastInput.elapsed() < InputQuietMs)
         return false;
     return !CanPoll || CanPoll();
 }

@@ -8,9 +8,14 @@
 // of the running action, a question of the main window) and while CanPoll
 // says no (another exchange of the owner runs), so a tick never starts an
 // exchange inside another one nor opens a box over one.
+//
+// Input that arrives during an exchange is discarded (TInputDiscarder), so a
+// tick also waits while the user works in the owner's window: none runs
+// within a second of the last key or mouse input there.
 
 #include "DeviceOpsUnit.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -61,4 +66,6 @@ private:
     QWidget *FOwner;
     QTimer *FScanTimer;
     bool FStopped = true;
+    // Since the last user input to the owner's window, while scanning.
+    QElapsedTimer FLastInput;
 };

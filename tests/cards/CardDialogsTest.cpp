@@ -53,6 +53,7 @@ private slots:
     void CardInputChecks();
     void CardInputCutsToLastEightOnExit();
     void CardInputAddsToStation();
+    void CardInputTakesSwipedCard();
     void ManagerCardChecks_data();
     void ManagerCardChecks();
     void ManagerCardsReachStation();
@@ -120,6 +121,25 @@ void TCardDialogsTest::CardInputAddsToStation()
     QCOMPARE(ui.Infos(), QStringList{Texts::APP_CardAddToDevice});
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QVERIFY(Stored(rig.Sim().State(), 12345678, 12));
+    QVERIFY(!dialog->Scanner().Active());
+}
+
+void TCardDialogsTest::CardInputTakesSwipedCard()
+{
+    TSimLinkRig rig;
+    QVERIFY(rig.WaitLinked());
+    TRecordingUserInterface ui;
+    TDevice_ZAN64S device;
+    auto dialog = CreateForm<TAccessCardInputForm>(TDeviceOps(ui, rig.LinkState()), device);
+    dialog->show(); // each showing resets the scan and polls
+    QVERIFY(dialog->Scanner().Active());
+    QCOMPARE(rig.Received(0xC9).size(), 1);
+    rig.Sim().SwipeCard(1234567);
+    QVERIFY(QTest::qWaitFor([&] { return !dialog->Edit_CardNo()->text().isEmpty(); }, 10000));
+    QCOMPARE(dialog->Edit_CardNo()->text(), QStringLiteral("01234567"));
+    QVERIFY(rig.Sim().State().SwipeQueue.isEmpty());
+    QVERIFY(ui.Entries.isEmpty()); // the user still has to press OK
+    dialog->hide();
     QVERIFY(!dialog->Scanner().Active());
 }
 

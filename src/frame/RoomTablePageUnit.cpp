@@ -87,7 +87,11 @@ TRoomTablePage::TRoomTablePage(TDefDeviceWorkFrame &frame) : FFrame(frame)
     ApplyLanguage();
 }
 
-TRoomTablePage::~TRoomTablePage() = default;
+TRoomTablePage::~TRoomTablePage()
+{
+    // The children go after this page: the table's end resets the model, which must not reach the page.
+    disconnect(FModel, nullptr, this, nullptr);
+}
 
 void TRoomTablePage::BuildTable()
 {

@@ -115,6 +115,13 @@ rooms_csv="$tmp/rooms.csv"
   for i in $(seq 100); do printf '%d,%d,Resident %d,%d,%d\r\n' "$i" $((1000 + i)) "$i" $((i % 9)) $((i * 13 % 256)); done
 } >"$rooms_csv"
 
+# 1000 cards for "cards restore", as "cards backup -o FILE.csv" writes them.
+cards_csv="$tmp/cards.csv"
+{
+  printf 'CardNo,UserCode\r\n'
+  for i in $(seq 1000); do printf '%08d,%02d\r\n' $((10000000 + 7 * i)) $((i % 33)); done
+} >"$cards_csv"
+
 # name|zan64sim options|zan64ctl arguments (both split on spaces)
 operations=(
   "detection (status)||status"
@@ -124,8 +131,10 @@ operations=(
   "tags download||tags download --project Bench --block BlockW"
   "rooms upload (show), 100|--rooms 100|rooms show"
   "rooms download, 100|--rooms 100|rooms download $rooms_csv"
+  "cards backup, 1000|--cards 1000|cards backup -o $tmp/backup.acd"
+  "cards restore, 1000|--cards 1000|cards restore $cards_csv"
 )
-goals=(1.20 1.10 1.10 1.10 1.25 1.10 1.10)
+goals=(1.20 1.10 1.10 1.10 1.25 1.10 1.10 1.10 1.10)
 
 # Reads a traffic log ($1) and a times file ($2); prints: lines bytes first_tick
 # last_tick tail_ms start_ms end_ms idle_ms, then the longest idle time: ms, log

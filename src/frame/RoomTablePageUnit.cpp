@@ -320,8 +320,7 @@ void TRoomTablePage::ConfirmNamelessRooms()
     TNameList rows;
     ReadRows(rows);
     const int nameless = CountNamelessRooms(rows);
-    if (nameless > 0 &&
-        !FFrame.Ui().ConfirmYesNo(Texts::WithNumber(Texts::APP_NamelessRoomsNotSent, nameless)))
+    if (nameless > 0 && !FFrame.Ui().ConfirmYesNo(NamelessRoomsNote(nameless)))
         Abort();
 }
 

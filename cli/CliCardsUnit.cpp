@@ -101,7 +101,7 @@ void RunRestore(const TCliContext &context)
     if (!CheckCardList(*cards, checked, errors)) {
         for (QString &error : errors)
             error.prepend(fileName + QStringLiteral(": "));
-        ShowErrorAndAbort(QStringLiteral("Nothing was sent.\n") + errors.join(QLatin1Char('\n')));
+        ShowErrorAndAbort(Texts::APP_CardListNotSent + QLatin1Char('\n') + errors.join(QLatin1Char('\n')));
     }
     const TDeviceOps ops = ConnectDevice(context);
     CheckAccessSupport(ops);

@@ -124,8 +124,7 @@ void TCardViewForm::ApplyLanguage()
     FUserCode->SetDisplayLabel(Texts::Field_UserCode);
     FCardNo->SetDisplayLabel(Texts::Field_CardNo);
     FSelected->SetDisplayLabel(Texts::Field_Selected);
-    for (int column = 0; column < FModel->columnCount(); ++column)
-        FModel->setHeaderData(column, Qt::Horizontal, FModel->ColumnField(column).DisplayLabel());
+    FModel->ShowFieldLabels();
     setWindowTitle(Texts::Title_CardView);
 }
 

@@ -218,3 +218,9 @@ bool TDataSetTableModel::setHeaderData(int section, Qt::Orientation orientation,
     emit headerDataChanged(orientation, section, section);
     return true;
 }
+
+void TDataSetTableModel::ShowFieldLabels()
+{
+    for (int column = 0; column < columnCount(); ++column)
+        setHeaderData(column, Qt::Horizontal, ColumnField(column).DisplayLabel());
+}

@@ -53,6 +53,9 @@ public:
     // A horizontal caption replaces the field's display label (captions of the chosen language).
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
                        int role = Qt::EditRole) override;
+    // Every column caption becomes its field's display label again (after a
+    // change of language set the labels).
+    void ShowFieldLabels();
 
 signals:
     // A value or move was refused; the message names the reason.

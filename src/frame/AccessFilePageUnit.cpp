@@ -211,8 +211,7 @@ void TAccessFilePage::ApplyLanguage()
 {
     FCardNo->SetDisplayLabel(Texts::Field_Query_AccessCardNo);
     FUserCode->SetDisplayLabel(Texts::Field_Query_AccessUserCode);
-    for (int column = 0; column < FModel->columnCount(); ++column)
-        FModel->setHeaderData(column, Qt::Horizontal, FModel->ColumnField(column).DisplayLabel());
+    FModel->ShowFieldLabels();
     FChk_Verify->setText(Texts::Label_Chk_Verify);
     if (FCurrAccessFile.isEmpty())
         FLabel_CurrentAccessFile->setText(Texts::APP_UnNamed);

@@ -201,8 +201,7 @@ void TRoomTablePage::ApplyLanguage()
     FRouterID->SetDisplayLabel(Texts::Fixed_Router);
     FGatewayID->SetDisplayLabel(Texts::Fixed_Gateway);
     FRoomNo->SetDisplayLabel(Texts::Field_Query_NameListRoom);
-    for (int column = 0; column < FModel->columnCount(); ++column)
-        FModel->setHeaderData(column, Qt::Horizontal, FModel->ColumnField(column).DisplayLabel());
+    FModel->ShowFieldLabels();
     FBtn_RT_Insert->setText(Texts::Btn_Insert);
     FBtn_RT_Edit->setText(Texts::Btn_Edit);
     FBtn_RT_Delete->setText(Texts::Btn_Delete);

@@ -106,6 +106,18 @@ QString APP_ImportRoomsFailed = QStringLiteral("Nothing was imported, %d rows of
 QString APP_RoomTableModeInvalid =
     QStringLiteral("Room Table Mode must be one of its items or a number from 0 to 207");
 
+// Access cards
+QString APP_CardListNotSent = QStringLiteral("Nothing was sent: the card list has errors.");
+QString APP_CardListMoreErrors = QStringLiteral("... and %d more");
+QString APP_CardsDoNotMatch =
+    QStringLiteral("The device's cards do not match the list after %d rounds of resending:");
+QString APP_CardsReadOfAnnounced = QStringLiteral("Read %d of %d cards announced by the device.");
+QString APP_ConfirmClearDeviceCards =
+    QStringLiteral("The list holds no cards. Clear all cards of the device?");
+QString APP_DeviceKeepsCards = QStringLiteral("Nothing was sent: the device keeps its cards.");
+QString APP_DeviceCardsCleared = QStringLiteral("The device's cards were cleared.");
+QString APP_CardsNotReadBack = QStringLiteral("The cards written could not be read back to check them:");
+
 // Dialog titles
 QString Title_ComSetting = QStringLiteral("Com Setting");
 QString Title_InputCard = QStringLiteral("Input Card");
@@ -546,6 +558,14 @@ static const TKeyedText KeyedTextList[] = {
     {"APP_ConfirmReplaceRooms", &APP_ConfirmReplaceRooms},
     {"APP_ImportRoomsFailed", &APP_ImportRoomsFailed},
     {"APP_RoomTableModeInvalid", &APP_RoomTableModeInvalid},
+    {"APP_CardListNotSent", &APP_CardListNotSent},
+    {"APP_CardListMoreErrors", &APP_CardListMoreErrors},
+    {"APP_CardsDoNotMatch", &APP_CardsDoNotMatch},
+    {"APP_CardsReadOfAnnounced", &APP_CardsReadOfAnnounced},
+    {"APP_ConfirmClearDeviceCards", &APP_ConfirmClearDeviceCards},
+    {"APP_DeviceKeepsCards", &APP_DeviceKeepsCards},
+    {"APP_DeviceCardsCleared", &APP_DeviceCardsCleared},
+    {"APP_CardsNotReadBack", &APP_CardsNotReadBack},
     {"Title_ComSetting", &Title_ComSetting},
     {"Title_InputCard", &Title_InputCard},
     {"Title_BatchInputCard", &Title_BatchInputCard},
@@ -859,7 +879,22 @@ const std::span<const TKeyedText> KeyedTexts = KeyedTextList;
 
 QString WithNumber(const QString &text, int number)
 {
-    return QString(text).replace(QLatin1String("%d"), QString::number(number));
+    return WithNumbers(text, {number});
+}
+
+QString WithNumbers(const QString &text, std::initializer_list<int> numbers)
+{
+    QString result = text;
+    qsizetype from = 0;
+    for (const int number : numbers) {
+        const qsizetype at = result.indexOf(QLatin1String("%d"), from);
+        if (at < 0)
+            break;
+        const QString digits = QString::number(number);
+        result.replace(at, 2, digits);
+        from = at + digits.size();
+    }
+    return result;
 }
 
 } // namespace Texts

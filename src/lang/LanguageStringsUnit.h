@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 #include <span>
 
 namespace Texts
@@ -110,6 +112,16 @@ extern QString APP_NamelessRoomsNotSent;
 extern QString APP_ConfirmReplaceRooms;
 extern QString APP_ImportRoomsFailed;
 extern QString APP_RoomTableModeInvalid;
+
+// Access cards
+extern QString APP_CardListNotSent;
+extern QString APP_CardListMoreErrors;
+extern QString APP_CardsDoNotMatch;
+extern QString APP_CardsReadOfAnnounced;
+extern QString APP_ConfirmClearDeviceCards;
+extern QString APP_DeviceKeepsCards;
+extern QString APP_DeviceCardsCleared;
+extern QString APP_CardsNotReadBack;
 
 // Dialog titles
 extern QString Title_ComSetting;
@@ -447,6 +459,8 @@ inline const QString Fixed_Gateway = QStringLiteral("Gateway");
 
 // A keyed text with its "%d" replaced by the number.
 QString WithNumber(const QString &text, int number);
+// A keyed text with each "%d" in turn replaced by the next number.
+QString WithNumbers(const QString &text, std::initializer_list<int> numbers);
 
 // The names of the device's display languages, Label_Language1 to
 // Label_Language13, with their English names.

@@ -72,8 +72,8 @@ QString RefusedListMessage(const QStringList &errors)
 {
     QStringList shown = errors.mid(0, ShownErrors);
     if (errors.size() > ShownErrors)
-        shown.append(QStringLiteral("... and %1 more").arg(errors.size() - ShownErrors));
-    return QStringLiteral("Nothing was sent: the card list has errors.\n") + shown.join(QLatin1Char('\n'));
+        shown.append(Texts::WithNumber(Texts::APP_CardListMoreErrors, int(errors.size() - ShownErrors)));
+    return Texts::APP_CardListNotSent + QLatin1Char('\n') + shown.join(QLatin1Char('\n'));
 }
 
 // The list checked and normalised, or the action abandoned naming every bad card.
@@ -158,10 +158,8 @@ void Resend(const TDeviceOps &ops, const TCardList &checked, const TCardListDiff
 
 QString NotMatchingMessage(const TCardListDiff &diff, const TDeviceCards &back)
 {
-    QString message =
-        QStringLiteral("The device's cards do not match the list after %1 rounds of resending: %2.")
-            .arg(RestoreResumeRounds)
-            .arg(DescribeCardListDiff(diff));
+    QString message = Texts::WithNumber(Texts::APP_CardsDoNotMatch, RestoreResumeRounds) + QLatin1Char(' ') +
+                      DescribeCardListDiff(diff) + QLatin1Char('.');
     if (!back.Complete())
         message += QLatin1Char(' ') + ShortReadNote(back);
     return message;
@@ -218,7 +216,7 @@ TDeviceCards ReadDeviceCards(const TDeviceOps &ops)
 QString ShortReadNote(const TDeviceCards &cards)
 {
     const int read = cards.Cards ? cards.Cards->Count() : 0;
-    return QStringLiteral("Read %1 of %2 cards announced by the device.").arg(read).arg(cards.Announced);
+    return Texts::WithNumbers(Texts::APP_CardsReadOfAnnounced, {read, cards.Announced});
 }
 
 void ClearDeviceCards(const TDeviceOps &ops)
@@ -317,12 +315,11 @@ void RestoreCards(const TDeviceOps &ops, const TCardList &cards, bool verify, co
     CheckListOrAbort(cards, checked);
     const TAddCommands commands = PackAddCommands(AllCards(checked));
     const bool empty = checked.Count() == 0;
-    if (empty &&
-        !ui.ConfirmYesNo(QStringLiteral("The list holds no cards. Clear all cards of the device?"))) {
-        ui.ShowInfo(QStringLiteral("Nothing was sent: the device keeps its cards."));
+    if (empty && !ui.ConfirmYesNo(Texts::APP_ConfirmClearDeviceCards)) {
+        ui.ShowInfo(Texts::APP_DeviceKeepsCards);
         return;
     }
-    const QString done = empty                      ? QStringLiteral("The device's cards were cleared.")
+    const QString done = empty                      ? Texts::APP_DeviceCardsCleared
                          : successMessage.isEmpty() ? Texts::APP_RestoreSucc
                                                     : successMessage;
     const TBusyCursor busy(ui);
@@ -367,8 +364,7 @@ void RestoreCards(const TDeviceOps &ops, const TCardList &cards, bool verify, co
         }
         if (round == RestoreResumeRounds) {
             if (!readFailure.isEmpty())
-                ShowErrorAndAbort(QStringLiteral("The cards written could not be read back to check them: %1")
-                                      .arg(readFailure));
+                ShowErrorAndAbort(Texts::APP_CardsNotReadBack + QLatin1Char(' ') + readFailure);
             ShowErrorAndAbort(NotMatchingMessage(diff, back));
         }
         if (!readFailure.isEmpty())

@@ -10,6 +10,7 @@
 #include "CardListCsvUnit.h"
 #include "CardScanUnit.h"
 #include "CardViewDialogUnit.h"
+#include "FindControl.h"
 #include "LanguageStringsUnit.h"
 #include "MySimpleADODatasetUnit.h"
 #include "RecordingUserInterface.h"
@@ -35,14 +36,6 @@ namespace
 TDeviceLinkState NoDevice()
 {
     return {[] { return false; }, [] { return '0'; }};
-}
-
-template <typename T> T *Find(QWidget *frame, const char *name)
-{
-    auto *widget = frame->findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
 }
 
 // The used card slots of the station, in slot order.

@@ -265,9 +265,8 @@ void TAccessCardOpsTest::EmptyListAsks()
     rig.Sim().ClearReceivedFrames();
     QVERIFY(RunUserAction(ui, [&] { RestoreCards(ops, TCardList(), true); }));
     QCOMPARE(ui.Texts(TRecordingUserInterface::TKind::YesNo),
-             QStringList{"The list holds no cards. Clear all cards of the device?"});
-    QCOMPARE(ui.Infos(), QStringList{clear ? "The device's cards were cleared."
-                                           : "Nothing was sent: the device keeps its cards."});
+             QStringList{Texts::APP_ConfirmClearDeviceCards});
+    QCOMPARE(ui.Infos(), QStringList{clear ? Texts::APP_DeviceCardsCleared : Texts::APP_DeviceKeepsCards});
     QCOMPARE(rig.Received(0xC2).size(), clear ? 1 : 0);
     QCOMPARE(StoreTexts(rig.Sim().State()), clear ? QStringList() : before);
 }

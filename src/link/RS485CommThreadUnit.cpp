@@ -162,6 +162,7 @@ void TRS485CommThread::run()
 void TRS485CommThread::DoDataTrans()
 {
     ProcessIncoming(NextDutyIn());
+    EndLateReplyGraceIfOver();
     if (FDeviceLinked && !InLateReplyGrace()) {
         if (HasCommandToSend())
             SendCachedCommand();
@@ -441,19 +442,18 @@ bool TRS485CommThread::WaitAck(quint32 firstByteWait)
     }
 }
 
-bool TRS485CommThread::InLateReplyGrace()
+void TRS485CommThread::EndLateReplyGraceIfOver()
 {
-    if (FLateReplyGrace && TickSince(FLateReplyGraceStart) >= LateReplyGrace) {
-        FLateReplyGrace = false;
-        // A command waiting for the quiet time to end gets its whole time
-        // limit from now on, as does its caller.
-        std::lock_guard lock(CacheLock);
-        if (CommandCache.CacheState == ccsPlaced) {
-            CommandCache.PlaceTick = GetTickCount();
-            NotifyCommandCaller();
-        }
+    if (!FLateReplyGrace || TickSince(FLateReplyGraceStart) < LateReplyGrace)
+        return;
+    FLateReplyGrace = false;
+    // A command waiting for the quiet time to end gets its whole time limit
+    // from now on, as does its caller.
+    std::lock_guard lock(CacheLock);
+    if (CommandCache.CacheState == ccsPlaced) {
+        CommandCache.PlaceTick = GetTickCount();
+        NotifyCommandCaller();
     }
-    return FLateReplyGrace;
 }
 
 void TRS485CommThread::StartLateReplyGrace()
@@ -464,6 +464,7 @@ void TRS485CommThread::StartLateReplyGrace()
 
 void TRS485CommThread::CheckTimeOuts()
 {
+    EndLateReplyGraceIfOver();
     const bool quiet = InLateReplyGrace();
     switch (FWantDataReturnType) {
     case wdrCommand:

@@ -209,9 +209,11 @@ private:
     void QueryDeviceType();
     void SetDeviceTypeReturn(const QByteArray &frame);
     void AddTraceItem(const QByteArray &frame);
-    // The quiet time after a reply wait ran out: nothing is sent. Ends it
-    // once it is over.
-    bool InLateReplyGrace();
+    // The quiet time after a reply wait ran out: nothing is sent.
+    bool InLateReplyGrace() const { return FLateReplyGrace; }
+    // Ends the quiet time once it is over; called as a pass begins its
+    // duties and as it checks its time-outs.
+    void EndLateReplyGraceIfOver();
     void StartLateReplyGrace();
     // Milliseconds until the next time-out the loop checks is due (a reply
     // wait, the quiet time, a placed command's time limit); -1 for none.

@@ -93,7 +93,15 @@ char TCliLink::ParamVer() const
 
 TDeviceLinkState TCliLink::LinkState() const
 {
-    return {[this] { return DeviceLinked(); }, [this] { return ParamVer(); }};
+    return {[this] { return DeviceLinked(); }, [this] { return ParamVer(); },
+            [this](bool on) {
+                if (FThread)
+                    FThread->SetDetectDev(on);
+            },
+            [this](bool on) {
+                if (FThread)
+                    FThread->SetTracing(on);
+            }};
 }
 
 QString TCliLink::PortPath() const

@@ -86,7 +86,15 @@ TMainForm::TMainForm(TUserInterface &ui, QWidget *parent)
     auto *layout = new QVBoxLayout(FBKPanel);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    TDeviceLinkState linkState{[this] { return DeviceLinked(); }, [this] { return ParamVer(); }};
+    TDeviceLinkState linkState{[this] { return DeviceLinked(); }, [this] { return ParamVer(); },
+                               [this](bool on) {
+                                   if (F485CommThread)
+                                       F485CommThread->SetDetectDev(on);
+                               },
+                               [this](bool on) {
+                                   if (F485CommThread)
+                                       F485CommThread->SetTracing(on);
+                               }};
     FDefDeviceWorkFrame = CreateForm<TDefDeviceWorkFrame>(FUi, linkState, FBKPanel);
     FDefDeviceWorkFrame->setObjectName(QStringLiteral("DefDeviceWorkFrame"));
     layout->addWidget(FDefDeviceWorkFrame.get());

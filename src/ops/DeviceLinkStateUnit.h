@@ -1,7 +1,7 @@
 #pragma once
 // The two questions every device operation asks the owner of the link (the
 // main window, or the command-line tool): is a valid door station linked, and
-// which parameter version did it announce. The owner fills both functions.
+// which parameter version did it announce. The owner fills the functions.
 
 #include <QString>
 
@@ -16,4 +16,9 @@ struct TDeviceLinkState {
     std::function<bool()> DeviceLinked;
     // The linked device's parameter version ('0' when none is linked).
     std::function<char()> ParamVer;
+    // Switches of the link: presence checking of the device (on by default)
+    // and capturing of bus-trace records (off by default). Either may be left
+    // empty by an owner whose link has none.
+    std::function<void(bool)> SetDetectDev;
+    std::function<void(bool)> SetTracing;
 };

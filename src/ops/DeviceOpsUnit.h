@@ -20,6 +20,17 @@ public:
     bool DeviceLinked() const { return FLinkState.DeviceLinked && FLinkState.DeviceLinked(); }
     // The linked device's parameter version, '0' when none is linked.
     char ParamVer() const { return FLinkState.ParamVer ? FLinkState.ParamVer() : '0'; }
+    // The link's switches; nothing happens when the owner gave none.
+    void SetDetectDev(bool on) const
+    {
+        if (FLinkState.SetDetectDev)
+            FLinkState.SetDetectDev(on);
+    }
+    void SetTracing(bool on) const
+    {
+        if (FLinkState.SetTracing)
+            FLinkState.SetTracing(on);
+    }
 
     // Sends cmd as a query and returns its reply, which must be a TReply (or
     // derived from it); otherwise abandons the action with failMessage.

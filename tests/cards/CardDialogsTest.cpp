@@ -22,7 +22,7 @@ namespace
 
 TDeviceLinkState NoDevice()
 {
-    return {[] { return false; }, [] { return '0'; }};
+    return {[] { return false; }, [] { return '0'; }, {}, {}};
 }
 
 QStringList CardNos(const TMySimpleADODataset &table)

@@ -40,7 +40,7 @@ void TCliFileInFrameTest::UploadedFileShowsInFrame()
 
     TRecordingUserInterface ui;
     auto frame =
-        CreateForm<TDefDeviceWorkFrame>(ui, TDeviceLinkState{[] { return false; }, [] { return '0'; }});
+        CreateForm<TDefDeviceWorkFrame>(ui, TDeviceLinkState{[] { return false; }, [] { return '0'; }, {}, {}});
     ui.Files << fileName;
     QVERIFY(RunUserAction(ui, [&] { frame->LoadFromFile(); }));
     QVERIFY(ui.Errors().isEmpty());

@@ -35,7 +35,7 @@ namespace
 
 TDeviceLinkState NoDevice()
 {
-    return {[] { return false; }, [] { return '0'; }};
+    return {[] { return false; }, [] { return '0'; }, {}, {}};
 }
 
 // The used card slots of the station, in slot order.

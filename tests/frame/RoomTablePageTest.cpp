@@ -33,7 +33,7 @@ namespace
 // No device linked; the parameter version the main window would report.
 TDeviceLinkState Unlinked(char paramVer = '0')
 {
-    return {[] { return false; }, [paramVer] { return paramVer; }};
+    return {[] { return false; }, [paramVer] { return paramVer; }, {}, {}};
 }
 
 struct TRoom {

@@ -36,7 +36,7 @@ namespace
 
 TDeviceLinkState NoDevice()
 {
-    return {[] { return false; }, [] { return '0'; }};
+    return {[] { return false; }, [] { return '0'; }, {}, {}};
 }
 
 // The window program's waiter, installed for this thread while it lives.

@@ -39,7 +39,8 @@ public:
     TDeviceLinkState LinkState()
     {
         return {[this] { return FThread.DeviceLinked() && IsValidDeviceModel(FThread.DeviceType()); },
-                [this] { return FThread.DeviceLinked() ? FThread.DeviceParamVer() : '0'; }};
+                [this] { return FThread.DeviceLinked() ? FThread.DeviceParamVer() : '0'; },
+                [this](bool on) { FThread.SetDetectDev(on); }, [this](bool on) { FThread.SetTracing(on); }};
     }
 
     TDoorStationSim &Sim() { return FSim; }

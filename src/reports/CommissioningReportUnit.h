@@ -1,0 +1,27 @@
+#pragma once
+// The commissioning report of one door station: identity and versions, the
+// basic and advanced parameters with their item texts, the installer tags,
+// the room table, the card count and manager cards, and the online map and
+// voltages of a bus scan when one was made; dated and signed with the PC's
+// user name. File > Print Report and `zan64ctl report -o` build it.
+
+#include "BusScanUnit.h"
+#include "ReportDocumentUnit.h"
+
+#include <QDateTime>
+
+#include <optional>
+
+class TDevice_ZAN64S;
+
+struct TCommissioningFacts {
+    const TDevice_ZAN64S *Device = nullptr; // the record as uploaded or opened
+    QString Model, HardwareVersion, SoftwareVersion; // as shown (CusLabel applied)
+    std::optional<int> CardCount;                    // when the access summary was read
+    std::optional<TBusScanResult> Scan;              // the last scan, when one was made
+    bool ScanWasDiagnose = false;
+    QDateTime Date;   // when the report is made
+    QString UserName; // the PC's user name
+};
+
+TReportDocument CommissioningReport(const TCommissioningFacts &facts);

@@ -117,6 +117,18 @@ QString APP_ConfirmClearDeviceCards =
 QString APP_DeviceKeepsCards = QStringLiteral("Nothing was sent: the device keeps its cards.");
 QString APP_DeviceCardsCleared = QStringLiteral("The device's cards were cleared.");
 QString APP_CardsNotReadBack = QStringLiteral("The cards written could not be read back to check them:");
+QString APP_AskingAddress = QStringLiteral("Asking address %d...");
+QString APP_TraceStartRefused = QStringLiteral("The door station did not acknowledge Start Trace.");
+QString Btn_OpenTrace = QStringLiteral("Open");
+QString Title_OpenTrace = QStringLiteral("Open Trace");
+QString Label_PTraceFilter = QStringLiteral("Filter");
+QString Label_PTraceStation = QStringLiteral("Station");
+QString Field_Query_TraceSrcRooms = QStringLiteral("Source Rooms");
+QString Field_Query_TraceDestRooms = QStringLiteral("Destination Rooms");
+QString Field_Query_TraceCodeName = QStringLiteral("Code Name");
+QString Field_TraceCountAddress = QStringLiteral("Address");
+QString Field_TraceCountTransfers = QStringLiteral("Transfers");
+QString Field_TraceCountFailed = QStringLiteral("Not Success");
 
 // Dialog titles
 QString Title_ComSetting = QStringLiteral("Com Setting");
@@ -566,6 +578,18 @@ static const TKeyedText KeyedTextList[] = {
     {"APP_DeviceKeepsCards", &APP_DeviceKeepsCards},
     {"APP_DeviceCardsCleared", &APP_DeviceCardsCleared},
     {"APP_CardsNotReadBack", &APP_CardsNotReadBack},
+    {"APP_AskingAddress", &APP_AskingAddress},
+    {"APP_TraceStartRefused", &APP_TraceStartRefused},
+    {"Btn_OpenTrace", &Btn_OpenTrace},
+    {"Title_OpenTrace", &Title_OpenTrace},
+    {"Label_PTraceFilter", &Label_PTraceFilter},
+    {"Label_PTraceStation", &Label_PTraceStation},
+    {"Field_Query_TraceSrcRooms", &Field_Query_TraceSrcRooms},
+    {"Field_Query_TraceDestRooms", &Field_Query_TraceDestRooms},
+    {"Field_Query_TraceCodeName", &Field_Query_TraceCodeName},
+    {"Field_TraceCountAddress", &Field_TraceCountAddress},
+    {"Field_TraceCountTransfers", &Field_TraceCountTransfers},
+    {"Field_TraceCountFailed", &Field_TraceCountFailed},
     {"Title_ComSetting", &Title_ComSetting},
     {"Title_InputCard", &Title_InputCard},
     {"Title_BatchInputCard", &Title_BatchInputCard},

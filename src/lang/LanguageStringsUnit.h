@@ -123,6 +123,20 @@ extern QString APP_DeviceKeepsCards;
 extern QString APP_DeviceCardsCleared;
 extern QString APP_CardsNotReadBack;
 
+// Debug and trace pages
+extern QString APP_AskingAddress;
+extern QString APP_TraceStartRefused;
+extern QString Btn_OpenTrace;
+extern QString Title_OpenTrace;
+extern QString Label_PTraceFilter;
+extern QString Label_PTraceStation;
+extern QString Field_Query_TraceSrcRooms;
+extern QString Field_Query_TraceDestRooms;
+extern QString Field_Query_TraceCodeName;
+extern QString Field_TraceCountAddress;
+extern QString Field_TraceCountTransfers;
+extern QString Field_TraceCountFailed;
+
 // Dialog titles
 extern QString Title_ComSetting;
 extern QString Title_InputCard;

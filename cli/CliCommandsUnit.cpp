@@ -1,7 +1,7 @@
 #include "CliCommandsUnit.h"
 
 #include "CliCardsUnit.h"
-#include "CliParamTableUnit.h"
+#include "CliParamArgsUnit.h"
 #include "CliReportUnit.h"
 #include "CsvUnit.h"
 #include "DeviceDataUnit.h"

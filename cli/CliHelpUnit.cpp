@@ -1,6 +1,6 @@
 #include "CliHelpUnit.h"
 
-#include "CliParamTableUnit.h"
+#include "CliParamArgsUnit.h"
 
 namespace
 {

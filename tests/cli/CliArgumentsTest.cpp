@@ -1,7 +1,7 @@
 // The command line of zan64ctl and the NAME=VALUE arguments of "params set".
 
 #include "CliOptionsUnit.h"
-#include "CliParamTableUnit.h"
+#include "CliParamArgsUnit.h"
 
 #include <QTest>
 

@@ -1,7 +1,8 @@
 #pragma once
-// The door station's parameters as the command line names them: the device
-// record's field names, in the order of the "Parameter" and "Advance" pages,
-// with the ranges and item lists of those pages.
+// The door station's parameters: the device record's field names (as the
+// command line names them), in the order of the "Parameter" and "Advance"
+// pages, with the captions, ranges and item lists of those pages. Used by the
+// command-line tool and the commissioning report.
 
 #include "DeviceDataUnit.h"
 
@@ -27,6 +28,7 @@ enum class TParamKind {
 
 struct TParamDef {
     const char *Name = nullptr;
+    const QString *Caption = nullptr; // the keyed caption of the page's control
     TParamGroup Group = TParamGroup::Basic;
     TParamKind Kind = TParamKind::Number;
     int Minimum = 0;
@@ -41,6 +43,8 @@ struct TParamDef {
 
     QString Label() const { return QLatin1String(Name); }
     bool Writable() const { return Kind != TParamKind::ReadOnly; }
+    bool HasFixedRange() const { return Kind == TParamKind::Number || Kind == TParamKind::Items; }
+    bool IsDeviceList() const { return Kind == TParamKind::ToneList || Kind == TParamKind::LanguageList; }
 };
 
 // Every parameter, basic ones first, in page order.
@@ -66,23 +70,3 @@ QString ParamRangeError(const TParamDef &param, int value, const TDeviceLists &l
 // The first writable value of the record that the pages would not offer, as
 // ParamRangeError says it; empty when every value is within range.
 QString RecordRangeError(const TDevice_ZAN64S &device, const TDeviceLists &lists);
-
-// One NAME=VALUE of "params set".
-struct TParamAssignment {
-    const TParamDef *Param = nullptr;
-    int Number = 0;  // every kind but Code
-    QByteArray Code; // Code
-};
-
-// Reads NAME=VALUE arguments. Throws ECliUsageError for an unknown or
-// read-only name, a name given twice, a value that is no whole number or is
-// outside a fixed range, or a code of the wrong length. Indexes into the
-// device's tone and language lists are checked by CheckDeviceListRange.
-QList<TParamAssignment> ParseParamAssignments(const QStringList &arguments);
-// Throws ECliUsageError when an index is not one of the device's list.
-void CheckDeviceListRange(const TParamAssignment &assignment, const TDeviceLists &lists);
-// Stores the value in the record.
-void ApplyParamAssignment(const TParamAssignment &assignment, TDevice_ZAN64S &device);
-
-// Help text lines: one per writable parameter with its range.
-QStringList ParamHelpLines();

@@ -418,6 +418,22 @@ QString Label_OnlineReport_RoomNo = QStringLiteral("Room No.");
 QString Label_OnlineReport_Name = QStringLiteral("Name");
 QString Label_OnlineReport_MonitorDip = QStringLiteral("Monitor Dip");
 
+// Printed reports: page footer, commissioning report, preview and menu item
+QString Label_Report_Page = QStringLiteral("Page %d of %d");
+QString Label_Report_Date = QStringLiteral("Date");
+QString Label_Report_User = QStringLiteral("User");
+QString Label_Report_AdvParameter = QStringLiteral("Advanced Parameter");
+QString Label_Report_Tags = QStringLiteral("Installer Tags");
+QString Label_Report_Cards = QStringLiteral("Access Cards");
+QString Label_Report_CardCount = QStringLiteral("Card Count");
+QString Label_Report_MCardAdd = QStringLiteral("Manager Card For Add");
+QString Label_Report_MCardDel = QStringLiteral("Manager Card For Delete");
+QString Label_Report_BusScan = QStringLiteral("Bus Scan");
+QString Label_Report_ScanCancelled = QStringLiteral("The scan was cancelled after the last row shown.");
+QString Label_Report_ExportPdf = QStringLiteral("Export PDF");
+QString Label_Report_PdfFilter = QStringLiteral("PDF File(*.pdf)");
+QString Label_MM_File_PrintReport = QStringLiteral("Print &Report...");
+
 // Grid column titles
 QString Field_UserCode = QStringLiteral("User Code");
 QString Field_CardNo = QStringLiteral("Card No.");
@@ -863,6 +879,20 @@ static const TKeyedText KeyedTextList[] = {
     {"Label_OnlineReport_RoomNo", &Label_OnlineReport_RoomNo},
     {"Label_OnlineReport_Name", &Label_OnlineReport_Name},
     {"Label_OnlineReport_MonitorDip", &Label_OnlineReport_MonitorDip},
+    {"Label_Report_Page", &Label_Report_Page},
+    {"Label_Report_Date", &Label_Report_Date},
+    {"Label_Report_User", &Label_Report_User},
+    {"Label_Report_AdvParameter", &Label_Report_AdvParameter},
+    {"Label_Report_Tags", &Label_Report_Tags},
+    {"Label_Report_Cards", &Label_Report_Cards},
+    {"Label_Report_CardCount", &Label_Report_CardCount},
+    {"Label_Report_MCardAdd", &Label_Report_MCardAdd},
+    {"Label_Report_MCardDel", &Label_Report_MCardDel},
+    {"Label_Report_BusScan", &Label_Report_BusScan},
+    {"Label_Report_ScanCancelled", &Label_Report_ScanCancelled},
+    {"Label_Report_ExportPdf", &Label_Report_ExportPdf},
+    {"Label_Report_PdfFilter", &Label_Report_PdfFilter},
+    {"Label_MM_File_PrintReport", &Label_MM_File_PrintReport},
     {"Field_UserCode", &Field_UserCode},
     {"Field_CardNo", &Field_CardNo},
     {"Field_Selected", &Field_Selected},

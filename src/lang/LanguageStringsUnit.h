@@ -425,6 +425,22 @@ extern QString Label_OnlineReport_RoomNo;
 extern QString Label_OnlineReport_Name;
 extern QString Label_OnlineReport_MonitorDip;
 
+// Printed reports: page footer, commissioning report, preview and menu item
+extern QString Label_Report_Page;
+extern QString Label_Report_Date;
+extern QString Label_Report_User;
+extern QString Label_Report_AdvParameter;
+extern QString Label_Report_Tags;
+extern QString Label_Report_Cards;
+extern QString Label_Report_CardCount;
+extern QString Label_Report_MCardAdd;
+extern QString Label_Report_MCardDel;
+extern QString Label_Report_BusScan;
+extern QString Label_Report_ScanCancelled;
+extern QString Label_Report_ExportPdf;
+extern QString Label_Report_PdfFilter;
+extern QString Label_MM_File_PrintReport;
+
 // Grid column titles
 extern QString Field_UserCode;
 extern QString Field_CardNo;
@@ -470,6 +486,10 @@ extern QString Tip_InputUserName;
 inline const QString Fixed_UserCode = QStringLiteral("User Code");
 inline const QString Fixed_Router = QStringLiteral("Router");
 inline const QString Fixed_Gateway = QStringLiteral("Gateway");
+// Report headings that stay English in every language.
+inline const QString Fixed_ReportOnline = QStringLiteral("Online");
+inline const QString Fixed_ReportWorkVoltage = QStringLiteral("Working Voltage");
+inline const QString Fixed_ReportStandbyVoltage = QStringLiteral("Standby Voltage");
 
 // A keyed text with its "%d" replaced by the number.
 QString WithNumber(const QString &text, int number);

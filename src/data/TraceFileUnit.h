@@ -29,8 +29,11 @@ struct TTraceCapture {
     QString Station;
     TTraceTable Table;
 };
-// Reads a capture (or a plain trace export, whose station is then empty).
-// Throws EAbort naming the line and the reason for a file it cannot read.
+// Reads a capture (or a plain trace export, whose station is then empty);
+// the header line is skipped, the rows are numbered anew and a status equal
+// to the current or the English success text counts as success. Throws
+// EFileError when the file cannot be read and EConvertError naming the file,
+// the line and the reason for a line that is not a trace export's.
 TTraceCapture LoadTraceCapture(const QString &fileName);
 
 // Writes lines (each without its line end) with CR LF in the 8-bit code

@@ -7,26 +7,29 @@
 #include "DeviceDataUnit.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <vector>
 
 // One row as the grid and the export show it.
 struct TTraceRow {
-    int No = 0;         // 1 for the first row after creation or Clear
-    QTime Time;         // when the link received the record, with milliseconds
-    QString Status;     // the status text as it was when the row was added
+    int No = 0;           // 1 for the first row after creation or Clear
+    QTime Time;           // when the link received the record, with milliseconds
+    QString Status;       // the status text as it was when the row was added
     bool Success = false; // the status byte was 0x30
-    QString SrcAddr;    // two upper-case hexadecimal digits, or empty
+    QString SrcAddr;      // two upper-case hexadecimal digits, or empty
     QString DestAddr;
     QString TransCode;
-    QString TransData;  // two hexadecimal digits per byte, no separators
+    QString TransData; // two hexadecimal digits per byte, no separators
 };
 
-// Transfers per address, counted once as source and once as destination.
+// Transfers per address: a transfer counts for its source and for its
+// destination (once when the two are the same address).
 struct TTraceAddressCounts {
     qint64 Transfers = 0;
     qint64 Failed = 0; // of those, transfers whose status was not success
@@ -35,7 +38,9 @@ struct TTraceAddressCounts {
 class TTraceTable
 {
 public:
-    void Append(const TTraceRow &row); // row.No is ignored: numbered in order
+    // row.No is ignored: rows are numbered in order. An address or code that is
+    // not one or two hexadecimal digits is kept as empty.
+    void Append(const TTraceRow &row);
     void Clear();
     qsizetype Count() const;
     TTraceRow Row(qsizetype index) const;
@@ -52,8 +57,33 @@ public:
     std::vector<qsizetype> Filter(const QString &text, const QMap<QString, QString> &codeNames = {}) const;
 
 private:
-    // Implementation's choice; compact (a few dozen bytes a row).
+    // One row in 32 bytes; the data bytes live in FData, the status texts in
+    // FStatusTexts (a trace has a handful of different ones).
+    struct TStoredRow {
+        qint64 DataOffset = 0;
+        qint32 TimeMs = -1; // milliseconds of the day; -1: no time
+        quint32 StatusIndex = 0;
+        quint32 DataSize = 0;
+        qint16 Src = -1, Dest = -1, Code = -1; // byte value; -1: empty
+        bool Success = false;
+        bool DataIsText = false; // data that was not hexadecimal, kept as UTF-8
+    };
+    quint32 StatusIndexOf(const QString &status);
+
+    std::vector<TStoredRow> FRows;
+    QByteArray FData;
+    QStringList FStatusTexts;
+    QHash<QString, quint32> FStatusIndex;
 };
+
+// The time of a row as the grid, the exports and the capture files show it:
+// "hh:mm:ss.zzz" (24 hours, milliseconds); empty for no time.
+QString TraceTimeText(const QTime &time);
+// Reads that text back; a null time when it is not one.
+QTime TraceTimeFromText(const QString &text);
+// Transfer data as the rows hold it: hexadecimal digits in pairs (letter case
+// ignored), or nothing.
+bool IsTraceHexData(const QString &text);
 
 // "the rooms at an address": the user code and name of every room of the
 // room table whose room address equals the hexadecimal bus address, joined

@@ -23,8 +23,8 @@ inline constexpr int LastBusAddress = 32;
 inline constexpr int BusScanTimeOutMs = 3000;
 
 struct TBusScanRow {
-    int Address = 0;            // 1-32 as the user gave it
-    int Online = BusError;      // TBusOnlineState
+    int Address = 0;                      // 1-32 as the user gave it
+    int Online = BusError;                // TBusOnlineState
     std::optional<double> WorkVoltage;    // Diagnose of an online device only
     std::optional<double> StandbyVoltage; // Diagnose of an online device only
 };
@@ -43,7 +43,7 @@ struct TBusScanHooks {
 
 struct TBusScanResult {
     std::vector<TBusScanRow> Rows;
-    bool Cancelled = false;
+    bool Cancelled = false; // a cancel left addresses of the range unread
 };
 
 // Scans `from` to `to` (nothing when to < from; the caller keeps both within

@@ -4,9 +4,14 @@
 
 void TDeviceOps::Write(TBaseDeviceCmd &cmd, const QString &failMessage) const
 {
-    std::unique_ptr<TBaseDeviceCmd> reply;
-    if (!Execute(cmd, reply))
+    if (!TryWrite(cmd))
         ShowErrorAndAbort(failMessage);
+}
+
+bool TDeviceOps::TryWrite(TBaseDeviceCmd &cmd) const
+{
+    std::unique_ptr<TBaseDeviceCmd> reply;
+    return Execute(cmd, reply);
 }
 
 bool TDeviceOps::Execute(TBaseDeviceCmd &cmd, std::unique_ptr<TBaseDeviceCmd> &reply)

@@ -37,6 +37,15 @@ public:
     template <typename TReply>
     std::unique_ptr<TReply> Query(TBaseDeviceCmd &cmd, const QString &failMessage) const
     {
+        if (auto reply = TryQuery<TReply>(cmd))
+            return reply;
+        ShowErrorAndAbort(failMessage);
+    }
+
+    // The same query for operations that go on after a failure: null when the
+    // exchange failed or the reply is not a TReply.
+    template <typename TReply> std::unique_ptr<TReply> TryQuery(TBaseDeviceCmd &cmd) const
+    {
         cmd.SetWantReturnData(true);
         std::unique_ptr<TBaseDeviceCmd> reply;
         if (Execute(cmd, reply)) {
@@ -45,12 +54,14 @@ public:
                 return std::unique_ptr<TReply>(typed);
             }
         }
-        ShowErrorAndAbort(failMessage);
+        return nullptr;
     }
 
     // Sends cmd without awaiting reply data; abandons the action with
     // failMessage unless the device acknowledged it.
     void Write(TBaseDeviceCmd &cmd, const QString &failMessage) const;
+    // The same without abandoning: true when the device acknowledged.
+    bool TryWrite(TBaseDeviceCmd &cmd) const;
 
 private:
     // Packs cmd and runs it on the link; true when the exchange succeeded.

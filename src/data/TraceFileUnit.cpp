@@ -1,0 +1,132 @@
+#include "TraceFileUnit.h"
+
+#include "BaseDataUnit.h"
+#include "CodePageUnit.h"
+#include "CsvUnit.h"
+#include "DataFileUnit.h"
+#include "LanguageStringsUnit.h"
+
+namespace
+{
+
+const QLatin1String LineEnd("\r\n");
+const QLatin1Char Tab('\t');
+// The first line of a capture: this mark, then the station's text.
+const QLatin1String StationMark("Station:\t");
+constexpr int TraceColumns = 7;
+// Rows encoded to the code page at a time while an export is built.
+constexpr qsizetype ExportChunkRows = 4096;
+
+// A station text kept on its one line and out of the way of the TAB that
+// ends the mark.
+QString OneLine(const QString &text)
+{
+    QString line = text;
+    for (QChar &c : line)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    return line;
+}
+
+bool IsHexByteText(const QString &text)
+{
+    return text.isEmpty() || (text.size() == 2 && IsTraceHexData(text));
+}
+
+[[noreturn]] void FailAt(const QString &fileName, int line, const QString &reason)
+{
+    throw EConvertError(QStringLiteral("%1: %2").arg(fileName, CsvLineMessage(line, reason)));
+}
+
+// The row of an export line; throws naming the line when it is not one.
+TTraceRow ParseTraceLine(const QString &fileName, int lineNumber, const QString &line)
+{
+    const QStringList fields = line.split(Tab);
+    if (fields.size() != TraceColumns)
+        FailAt(
+            fileName, lineNumber,
+            QStringLiteral("%1 fields separated by TAB, %2 expected").arg(fields.size()).arg(TraceColumns));
+    TTraceRow row;
+    if (!fields[1].isEmpty()) {
+        row.Time = TraceTimeFromText(fields[1]);
+        if (!row.Time.isValid())
+            FailAt(fileName, lineNumber,
+                   QStringLiteral("the time \"%1\" is not hh:mm:ss.zzz").arg(fields[1]));
+    }
+    row.Status = fields[2];
+    row.Success = row.Status == Texts::APP_Succ || row.Status == QLatin1String("Success");
+    const char *const addressNames[] = {"source address", "destination address", "command code"};
+    for (int column = 3; column <= 5; ++column)
+        if (!IsHexByteText(fields[column]))
+            FailAt(fileName, lineNumber,
+                   QStringLiteral("the %1 \"%2\" is not two hexadecimal digits")
+                       .arg(QLatin1String(addressNames[column - 3]), fields[column]));
+    row.SrcAddr = fields[3].toUpper();
+    row.DestAddr = fields[4].toUpper();
+    row.TransCode = fields[5].toUpper();
+    if (!IsTraceHexData(fields[6]))
+        FailAt(fileName, lineNumber, QStringLiteral("the command data is not hexadecimal digits in pairs"));
+    row.TransData = fields[6].toUpper();
+    return row;
+}
+
+} // namespace
+
+QString TraceExportLine(const TTraceRow &row)
+{
+    return QString::number(row.No) + Tab + TraceTimeText(row.Time) + Tab + row.Status + Tab + row.SrcAddr +
+           Tab + row.DestAddr + Tab + row.TransCode + Tab + row.TransData;
+}
+
+QByteArray TraceExportText(const TTraceTable &table, const QStringList &captions)
+{
+    QByteArray bytes = UnicodeToAnsi(captions.join(Tab) + LineEnd);
+    QString chunk;
+    for (qsizetype index = 0; index < table.Count(); ++index) {
+        chunk += TraceExportLine(table.Row(index));
+        chunk += LineEnd;
+        if ((index + 1) % ExportChunkRows == 0) {
+            bytes += UnicodeToAnsi(chunk);
+            chunk.clear();
+        }
+    }
+    bytes += UnicodeToAnsi(chunk);
+    return bytes;
+}
+
+void SaveTraceCapture(const QString &fileName, const QString &station, const TTraceTable &table,
+                      const QStringList &captions)
+{
+    WriteDataBytes(UnicodeToAnsi(StationMark + OneLine(station) + LineEnd) + TraceExportText(table, captions),
+                   fileName);
+}
+
+TTraceCapture LoadTraceCapture(const QString &fileName)
+{
+    const QStringList lines = SplitTextLines(DecodeTextBytes(ReadDataBytes(fileName), TTextFallback::Ansi));
+    TTraceCapture capture;
+    qsizetype header = 0;
+    if (!lines.isEmpty() && lines.first().startsWith(StationMark)) {
+        capture.Station = lines.first().mid(StationMark.size());
+        header = 1;
+    }
+    if (header >= lines.size())
+        FailAt(fileName, int(header + 1),
+               QStringLiteral("the header line of the column captions is missing"));
+    if (lines[header].count(Tab) != TraceColumns - 1)
+        FailAt(
+            fileName, int(header + 1),
+            QStringLiteral("not a trace export: the header line does not have %1 columns").arg(TraceColumns));
+    for (qsizetype index = header + 1; index < lines.size(); ++index)
+        if (!lines[index].isEmpty())
+            capture.Table.Append(ParseTraceLine(fileName, int(index + 1), lines[index]));
+    return capture;
+}
+
+void WriteAnsiTextLines(const QString &fileName, const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + LineEnd;
+    WriteDataBytes(UnicodeToAnsi(text), fileName);
+}

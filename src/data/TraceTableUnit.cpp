@@ -1,0 +1,198 @@
+#include "TraceTableUnit.h"
+
+#include <QRegularExpression>
+
+#include <array>
+#include <bitset>
+
+namespace
+{
+
+constexpr int ByteValues = 256;
+
+bool IsHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+// A byte value from one or two hexadecimal digits; -1 for anything else.
+qint16 HexByte(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 2)
+        return -1;
+    bool ok = false;
+    const int value = text.toInt(&ok, 16);
+    return ok && value >= 0 ? qint16(value) : qint16(-1);
+}
+
+QString HexText(qint16 value)
+{
+    if (value < 0)
+        return QString();
+    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+// What one term of a filter matches, worked out once for all rows.
+struct TFilterTerm {
+    int Value = -1;                     // the term as a hexadecimal byte, or -1
+    std::vector<bool> Statuses;         // by status index: the status text contains the term
+    std::bitset<ByteValues> NamedCodes; // codes whose name contains the term
+};
+
+} // namespace
+
+void TTraceTable::Append(const TTraceRow &row)
+{
+    TStoredRow stored;
+    stored.TimeMs = row.Time.isValid() ? row.Time.msecsSinceStartOfDay() : -1;
+    stored.StatusIndex = StatusIndexOf(row.Status);
+    stored.Success = row.Success;
+    stored.Src = HexByte(row.SrcAddr);
+    stored.Dest = HexByte(row.DestAddr);
+    stored.Code = HexByte(row.TransCode);
+    stored.DataOffset = FData.size();
+    if (IsTraceHexData(row.TransData)) {
+        FData += QByteArray::fromHex(row.TransData.toLatin1());
+    } else {
+        stored.DataIsText = true;
+        FData += row.TransData.toUtf8();
+    }
+    stored.DataSize = quint32(FData.size() - stored.DataOffset);
+    FRows.push_back(stored);
+}
+
+void TTraceTable::Clear()
+{
+    FRows = {};
+    FData = QByteArray();
+    FStatusTexts.clear();
+    FStatusIndex.clear();
+}
+
+qsizetype TTraceTable::Count() const
+{
+    return qsizetype(FRows.size());
+}
+
+TTraceRow TTraceTable::Row(qsizetype index) const
+{
+    const TStoredRow &stored = FRows.at(size_t(index));
+    TTraceRow row;
+    row.No = int(index + 1);
+    if (stored.TimeMs >= 0)
+        row.Time = QTime::fromMSecsSinceStartOfDay(stored.TimeMs);
+    row.Status = FStatusTexts.at(stored.StatusIndex);
+    row.Success = stored.Success;
+    row.SrcAddr = HexText(stored.Src);
+    row.DestAddr = HexText(stored.Dest);
+    row.TransCode = HexText(stored.Code);
+    const QByteArrayView data = QByteArrayView(FData).sliced(stored.DataOffset, stored.DataSize);
+    row.TransData = stored.DataIsText ? QString::fromUtf8(data)
+                                      : QString::fromLatin1(data.toByteArray().toHex().toUpper());
+    return row;
+}
+
+QMap<QString, TTraceAddressCounts> TTraceTable::AddressCounts() const
+{
+    std::array<TTraceAddressCounts, ByteValues> counts{};
+    for (const TStoredRow &row : FRows) {
+        auto count = [&](qint16 address) {
+            ++counts[size_t(address)].Transfers;
+            if (!row.Success)
+                ++counts[size_t(address)].Failed;
+        };
+        if (row.Src >= 0)
+            count(row.Src);
+        if (row.Dest >= 0 && row.Dest != row.Src) // a transfer to itself counts once
+            count(row.Dest);
+    }
+    QMap<QString, TTraceAddressCounts> map;
+    for (int address = 0; address < ByteValues; ++address)
+        if (counts[size_t(address)].Transfers > 0)
+            map.insert(HexText(qint16(address)), counts[size_t(address)]);
+    return map;
+}
+
+std::vector<qsizetype> TTraceTable::Filter(const QString &text, const QMap<QString, QString> &codeNames) const
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    std::vector<TFilterTerm> terms;
+    for (const QString &term : text.split(blanks, Qt::SkipEmptyParts)) {
+        TFilterTerm &filter = terms.emplace_back();
+        bool ok = false;
+        const int value = term.toInt(&ok, 16);
+        if (ok && value >= 0 && value < ByteValues)
+            filter.Value = value;
+        for (const QString &status : FStatusTexts)
+            filter.Statuses.push_back(status.contains(term, Qt::CaseInsensitive));
+        for (auto name = codeNames.cbegin(); name != codeNames.cend(); ++name) {
+            const qint16 code = HexByte(name.key());
+            if (code >= 0 && name.value().contains(term, Qt::CaseInsensitive))
+                filter.NamedCodes.set(size_t(code));
+        }
+    }
+
+    std::vector<qsizetype> matches;
+    for (size_t index = 0; index < FRows.size(); ++index) {
+        const TStoredRow &row = FRows[index];
+        bool all = true;
+        for (const TFilterTerm &term : terms) {
+            const bool hit = (term.Value >= 0 &&
+                              (row.Src == term.Value || row.Dest == term.Value || row.Code == term.Value)) ||
+                             term.Statuses[row.StatusIndex] ||
+                             (row.Code >= 0 && term.NamedCodes[size_t(row.Code)]);
+            if (!hit) {
+                all = false;
+                break;
+            }
+        }
+        if (all)
+            matches.push_back(qsizetype(index));
+    }
+    return matches;
+}
+
+quint32 TTraceTable::StatusIndexOf(const QString &status)
+{
+    const auto found = FStatusIndex.constFind(status);
+    if (found != FStatusIndex.cend())
+        return found.value();
+    const auto index = quint32(FStatusTexts.size());
+    FStatusTexts.append(status);
+    FStatusIndex.insert(status, index);
+    return index;
+}
+
+QString TraceRoomsAt(const TNameList &rooms, const QString &hexAddress)
+{
+    const qint16 address = HexByte(hexAddress);
+    if (address < 0)
+        return QString();
+    QStringList found;
+    for (int index = 0; index < rooms.Count(); ++index) {
+        const TNameListItem *room = rooms.Objects(index);
+        if (room && room->RoomAddr() == address)
+            found.append(room->UserCode() + QLatin1Char(' ') + room->OwnerName());
+    }
+    return found.join(QStringLiteral("; "));
+}
+
+bool IsTraceHexData(const QString &text)
+{
+    if (text.size() % 2 != 0)
+        return false;
+    for (QChar c : text)
+        if (!IsHexDigit(c))
+            return false;
+    return true;
+}
+
+QString TraceTimeText(const QTime &time)
+{
+    return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss.zzz")) : QString();
+}
+
+QTime TraceTimeFromText(const QString &text)
+{
+    return QTime::fromString(text, QStringLiteral("HH:mm:ss.zzz"));
+}

@@ -33,6 +33,18 @@ bool IsHexByteText(const QString &text)
     return text.isEmpty() || (text.size() == 2 && IsTraceHexData(text));
 }
 
+// Appends in place, so an export of a million rows makes no text per field.
+void AppendExportLine(QString &text, const TTraceRow &row)
+{
+    text += QString::number(row.No);
+    text += Tab;
+    text += TraceTimeText(row.Time);
+    for (const QString *field : {&row.Status, &row.SrcAddr, &row.DestAddr, &row.TransCode, &row.TransData}) {
+        text += Tab;
+        text += *field;
+    }
+}
+
 [[noreturn]] void FailAt(const QString &fileName, int line, const QString &reason)
 {
     throw EConvertError(QStringLiteral("%1: %2").arg(fileName, CsvLineMessage(line, reason)));
@@ -74,8 +86,9 @@ TTraceRow ParseTraceLine(const QString &fileName, int lineNumber, const QString 
 
 QString TraceExportLine(const TTraceRow &row)
 {
-    return QString::number(row.No) + Tab + TraceTimeText(row.Time) + Tab + row.Status + Tab + row.SrcAddr +
-           Tab + row.DestAddr + Tab + row.TransCode + Tab + row.TransData;
+    QString line;
+    AppendExportLine(line, row);
+    return line;
 }
 
 QByteArray TraceExportText(const TTraceTable &table, const QStringList &captions)
@@ -83,7 +96,7 @@ QByteArray TraceExportText(const TTraceTable &table, const QStringList &captions
     QByteArray bytes = UnicodeToAnsi(captions.join(Tab) + LineEnd);
     QString chunk;
     for (qsizetype index = 0; index < table.Count(); ++index) {
-        chunk += TraceExportLine(table.Row(index));
+        AppendExportLine(chunk, table.Row(index));
         chunk += LineEnd;
         if ((index + 1) % ExportChunkRows == 0) {
             bytes += UnicodeToAnsi(chunk);

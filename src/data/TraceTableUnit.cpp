@@ -25,11 +25,40 @@ qint16 HexByte(const QString &text)
     return ok && value >= 0 ? qint16(value) : qint16(-1);
 }
 
+// Shared texts of the 256 byte values, so a row's texts cost no formatting.
+const std::array<QString, ByteValues> &HexTexts()
+{
+    static const std::array<QString, ByteValues> texts = [] {
+        std::array<QString, ByteValues> made;
+        for (int value = 0; value < ByteValues; ++value)
+            made[size_t(value)] = QString::fromLatin1(QByteArray(1, char(value)).toHex().toUpper());
+        return made;
+    }();
+    return texts;
+}
+
 QString HexText(qint16 value)
 {
-    if (value < 0)
-        return QString();
-    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+    return value < 0 ? QString() : HexTexts()[size_t(value)];
+}
+
+QString HexDataText(QByteArrayView bytes)
+{
+    static constexpr char16_t Digits[] = u"0123456789ABCDEF";
+    QString text(bytes.size() * 2, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char byte : bytes) {
+        *out++ = QChar(Digits[quint8(byte) >> 4]);
+        *out++ = QChar(Digits[quint8(byte) & 0x0F]);
+    }
+    return text;
+}
+
+// Two decimal digits of a number below 100, three for milliseconds.
+void AppendDigits(QString &text, int value, int digits)
+{
+    for (int divisor = digits == 3 ? 100 : 10; divisor > 0; divisor /= 10)
+        text += QChar(u'0' + (value / divisor) % 10);
 }
 
 // What one term of a filter matches, worked out once for all rows.
@@ -87,8 +116,7 @@ TTraceRow TTraceTable::Row(qsizetype index) const
     row.DestAddr = HexText(stored.Dest);
     row.TransCode = HexText(stored.Code);
     const QByteArrayView data = QByteArrayView(FData).sliced(stored.DataOffset, stored.DataSize);
-    row.TransData = stored.DataIsText ? QString::fromUtf8(data)
-                                      : QString::fromLatin1(data.toByteArray().toHex().toUpper());
+    row.TransData = stored.DataIsText ? QString::fromUtf8(data) : HexDataText(data);
     return row;
 }
 
@@ -189,7 +217,18 @@ bool IsTraceHexData(const QString &text)
 
 QString TraceTimeText(const QTime &time)
 {
-    return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss.zzz")) : QString();
+    if (!time.isValid())
+        return QString();
+    QString text;
+    text.reserve(12);
+    AppendDigits(text, time.hour(), 2);
+    text += u':';
+    AppendDigits(text, time.minute(), 2);
+    text += u':';
+    AppendDigits(text, time.second(), 2);
+    text += u'.';
+    AppendDigits(text, time.msec(), 3);
+    return text;
 }
 
 QTime TraceTimeFromText(const QString &text)

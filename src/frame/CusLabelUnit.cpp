@@ -1,9 +1,7 @@
 #include "CusLabelUnit.h"
 
-#include "CodePageUnit.h"
+#include "NameValueFileUnit.h"
 #include "ProgramFolderUnit.h"
-
-#include <QFile>
 
 QString CusLabelFilePath()
 {
@@ -12,20 +10,15 @@ QString CusLabelFilePath()
 
 std::optional<QStringList> LoadCusLabelFile(const QString &path)
 {
-    if (path.isEmpty()) // no such file in the program folder
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return SplitTextLines(DecodeTextBytes(file.readAll(), TTextFallback::Ansi));
+    return LoadNameValueLines(path);
 }
 
 QString LookUpCusLabel(const QStringList &lines, const QString &deviceText)
 {
     for (const QString &line : lines) {
-        const qsizetype separator = line.indexOf(QLatin1Char('='));
-        if (separator >= 0 && QStringView(line).left(separator).compare(deviceText, Qt::CaseInsensitive) == 0)
-            return line.mid(separator + 1);
+        const auto nameValue = SplitNameValue(line);
+        if (nameValue && nameValue->first.compare(deviceText, Qt::CaseInsensitive) == 0)
+            return nameValue->second;
     }
     return deviceText;
 }

@@ -6,6 +6,7 @@
 // user name. File > Print Report and `zan64ctl report -o` build it.
 
 #include "BusScanUnit.h"
+#include "ParamTableUnit.h"
 #include "ReportDocumentUnit.h"
 
 #include <QDateTime>
@@ -15,10 +16,11 @@
 class TDevice_ZAN64S;
 
 struct TCommissioningFacts {
-    const TDevice_ZAN64S *Device = nullptr; // the record as uploaded or opened
+    const TDevice_ZAN64S *Device = nullptr;          // the record as uploaded or opened
     QString Model, HardwareVersion, SoftwareVersion; // as shown (CusLabel applied)
-    std::optional<int> CardCount;                    // when the access summary was read
-    std::optional<TBusScanResult> Scan;              // the last scan, when one was made
+    TDeviceLists Lists;           // the device's tone and language names, when read; else indexes are printed
+    std::optional<int> CardCount; // when the access summary was read
+    std::optional<TBusScanResult> Scan; // the last scan, when one was made
     bool ScanWasDiagnose = false;
     QDateTime Date;   // when the report is made
     QString UserName; // the PC's user name

@@ -1,12 +1,14 @@
 // The bus operations against the simulated door station (bus addresses 1,
 // 2, 3, 5 and 32 present). Scans: the addresses sent, the rows read, a failed
 // address, a cancel, the presence-check switch, no station linked. Trace:
-// start and stop acknowledged and not, and the link's capture switch.
+// start and stop acknowledged and not, the link's capture switch, and the
+// captured records as trace rows.
 
 #include "BusScanUnit.h"
 #include "BusTraceUnit.h"
 #include "RecordingUserInterface.h"
 #include "SimLinkRig.h"
+#include "TraceFileUnit.h"
 
 #include <QTest>
 
@@ -221,11 +223,24 @@ void TBusOpsTest::TraceStartAndStopAcknowledged()
     QList<bool> switches;
     const TDeviceOps ops(ui, RecordingSwitch(rig, &TDeviceLinkState::SetTracing, switches));
 
+    rig.Sim().ModifyState([](TSimDeviceState &state) { state.TraceGenerate = false; });
+
     QVERIFY(StartBusTrace(ops));
     QCOMPARE(rig.Received(0x90), (QList<QByteArray>{"0"}));
     QCOMPARE(switches, (QList<bool>{true}));
     QVERIFY(rig.Sim().State().Tracing);
-    QVERIFY(QTest::qWaitFor([] { return !FetchTraceItems().empty(); }, 5000));
+    rig.Sim().ModifyState([](TSimDeviceState &state) { // records sent from now on are captured
+        state.TraceQueue = {QByteArray::fromHex("30301A054012AB"), QByteArray::fromHex("3031010203")};
+    });
+    QStringList rows;
+    QVERIFY(QTest::qWaitFor(
+        [&rows] {
+            for (const auto &record : FetchTraceItems())
+                rows << TraceExportLine(TraceRowOf(*record)).section(QLatin1Char('\t'), 2);
+            return rows.size() == 2;
+        },
+        5000));
+    QCOMPARE(rows, (QStringList{"Success\t1A\t05\t40\t12AB", "Test\t01\t02\t03\t"}));
 
     QVERIFY(StopBusTrace(ops));
     QCOMPARE(rig.Received(0x92), (QList<QByteArray>{"0"}));

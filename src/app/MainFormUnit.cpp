@@ -3,18 +3,21 @@
 #include "BaseFormUnit.h"
 #include "CommSettingFormUnit.h"
 #include "CommandWaiterUnit.h"
+#include "CommissioningReportUnit.h"
 #include "ConfigFileUnit.h"
 #include "DeviceLinkStateUnit.h"
 #include "LanguageStringsUnit.h"
 #include "LanguageUnit.h"
 #include "ProgramFolderUnit.h"
 #include "RS485CommThreadUnit.h"
+#include "ReportPreviewUnit.h"
 #include "ViewLogFormUnit.h"
 #include "ZAN64ConfigFrameUnit.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QMenuBar>
@@ -26,6 +29,9 @@
 #include <QVBoxLayout>
 
 #include <utility>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace
 {
@@ -57,6 +63,28 @@ const TLanguageItem LanguageItems[] = {
     {"MM_Setting_Language_Russian", "RUS", &Texts::Language_Russian},
     {"MM_Setting_Language_Czech", "CSY", &Texts::Language_Czech},
 };
+
+// The name of the user logged in on this PC.
+QString PcUserName()
+{
+    for (const char *variable : {"USER", "LOGNAME"}) {
+        const QString name = qEnvironmentVariable(variable);
+        if (!name.isEmpty())
+            return name;
+    }
+    const passwd *entry = getpwuid(getuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
+}
+
+// The items of one of the frame's lists that hold the device's names.
+QStringList ComboItems(const QWidget &frame, const QString &name)
+{
+    QStringList items;
+    if (const auto *combo = frame.findChild<QComboBox *>(name))
+        for (int index = 0; index < combo->count(); ++index)
+            items << combo->itemText(index);
+    return items;
+}
 
 QAction *NewMenuItem(QMenu *menu, const char *name)
 {
@@ -132,11 +160,14 @@ void TMainForm::BuildMenus()
     FMM_File_Save = NewMenuItem(FMM_File, "MM_File_Save");
     FMM_File_SaveAs = NewMenuItem(FMM_File, "MM_File_SaveAs");
     FMM_File->addSeparator();
+    FMM_File_PrintReport = NewMenuItem(FMM_File, "MM_File_PrintReport");
+    FMM_File->addSeparator();
     FMM_File_Exit = NewMenuItem(FMM_File, "MM_File_Exit");
     connect(FMM_File_New, &QAction::triggered, this, &TMainForm::MM_File_NewClick);
     connect(FMM_File_Open, &QAction::triggered, this, &TMainForm::MM_File_OpenClick);
     connect(FMM_File_Save, &QAction::triggered, this, &TMainForm::MM_File_SaveClick);
     connect(FMM_File_SaveAs, &QAction::triggered, this, &TMainForm::MM_File_SaveAsClick);
+    connect(FMM_File_PrintReport, &QAction::triggered, this, &TMainForm::MM_File_PrintReportClick);
     connect(FMM_File_Exit, &QAction::triggered, this, &QWidget::close);
 
     FMM_Setting = menuBar()->addMenu(QString());
@@ -215,6 +246,7 @@ void TMainForm::ApplyLanguage()
     FMM_File_Open->setText(Texts::Label_MM_File_Open);
     FMM_File_Save->setText(Texts::Label_MM_File_Save);
     FMM_File_SaveAs->setText(Texts::Label_MM_File_SaveAs);
+    FMM_File_PrintReport->setText(Texts::Label_MM_File_PrintReport);
     FMM_File_Exit->setText(Texts::Label_MM_File_Exit);
     FMM_Setting_Com->setText(Texts::Label_MM_Setting_Com);
     FMM_Setting_Language->setTitle(Texts::Label_MM_Setting_Language);
@@ -329,6 +361,31 @@ void TMainForm::MM_File_SaveClick()
 void TMainForm::MM_File_SaveAsClick()
 {
     RunAction([this] { FDefDeviceWorkFrame->SaveAs(); });
+}
+
+// The commissioning report of the device as the frame holds it: the pages are
+// copied into the record first, as for a file save.
+void TMainForm::MM_File_PrintReportClick()
+{
+    RunAction([this] {
+        TDefDeviceWorkFrame &frame = *FDefDeviceWorkFrame;
+        frame.UpdateDevice();
+        const TDevice_ZAN64S &device = frame.Device();
+        TCommissioningFacts facts;
+        facts.Device = &device;
+        facts.Model = frame.GetCusLabel(device.Model());
+        facts.HardwareVersion = frame.GetCusLabel(device.HDVersion());
+        facts.SoftwareVersion = frame.GetCusLabel(device.SoftVersion());
+        facts.Lists.Tones = ComboItems(frame, QStringLiteral("CB_ToneSelect"));
+        facts.Lists.Languages = ComboItems(frame, QStringLiteral("CB_Language"));
+        if (device.HaveAccess())
+            facts.CardCount = device.CardCount();
+        facts.Scan = frame.LastBusScan();
+        facts.ScanWasDiagnose = frame.LastBusScanWasDiagnose();
+        facts.Date = QDateTime::currentDateTime();
+        facts.UserName = PcUserName();
+        ShowReportPreview(CommissioningReport(facts), FUi, this);
+    });
 }
 
 void TMainForm::MM_Setting_ComClick()

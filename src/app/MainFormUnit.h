@@ -50,6 +50,7 @@ public:
     void MM_File_OpenClick();
     void MM_File_SaveClick();
     void MM_File_SaveAsClick();
+    void MM_File_PrintReportClick();
     void MM_Setting_ComClick();
     void MM_Help_ContentClick();
     void MM_Help_ViewLogClick();
@@ -128,6 +129,7 @@ private:
     QAction *FMM_File_Open = nullptr;
     QAction *FMM_File_Save = nullptr;
     QAction *FMM_File_SaveAs = nullptr;
+    QAction *FMM_File_PrintReport = nullptr;
     QAction *FMM_File_Exit = nullptr;
     QAction *FMM_Setting_Com = nullptr;
     QAction *FMM_Help_Content = nullptr;

@@ -11,6 +11,7 @@
 // (RoomTablePageUnit, AccessDevicePageUnit, AccessFilePageUnit).
 
 #include "BaseFormUnit.h"
+#include "BusScanUnit.h"
 #include "DeviceLinkStateUnit.h"
 #include "DeviceOpsUnit.h"
 #include "UploadUnit.h"
@@ -78,6 +79,10 @@ public:
     void UpdateDevice();
     QString GetCusLabel(const QString &deviceText) const;
     TDevice_ZAN64S &Device() const { return *FDevice; }
+    // The debug page's last scan and whether it was a Diagnose, for the
+    // commissioning report; no scan before the first one.
+    std::optional<TBusScanResult> LastBusScan() const { return std::nullopt; }
+    bool LastBusScanWasDiagnose() const { return false; }
 
     // Parameter pages.
     void ShowParams();

@@ -28,10 +28,12 @@ QString ParamCaption(const TParamDef &param)
     return caption ? *caption : param.Label();
 }
 
-// An item list's entry by its text; a number, a code or an index the lists
-// do not name as it is stored.
+// An item list's entry by its text, nothing for a list with no entry chosen
+// (index -1); a number, a code or an index the lists do not name as stored.
 QString ParamValue(const TParamDef &param, const TDevice_ZAN64S &device, const TDeviceLists &lists)
 {
+    if (param.GetNumber && (device.*param.GetNumber)() < 0)
+        return QString();
     const QString item = ParamItemText(param, device, lists);
     return item.isEmpty() ? ParamText(param, device) : item;
 }

@@ -5,6 +5,7 @@
 // restarts the link, the log viewer empties the traffic log and closing asks
 // about unsaved data.
 
+#include "../support/PdfText.h"
 #include "../support/RecordingUserInterface.h"
 
 #include "AccessFilePageUnit.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -168,6 +170,7 @@ private slots:
     void closeWithUnsavedDataAsks();
     void changedCardListAsksFirst_data();
     void changedCardListAsksFirst();
+    void printReportPreviewsTheRecord();
 
 private:
     // Creates the window (after the station is set up) and lets it start the link.
@@ -724,6 +727,52 @@ void TMainFormTest::changedCardListAsksFirst()
     if (!close)
         QCOMPARE(FUi.Texts(TRecordingUserInterface::TKind::OpenFile).size(), goesOn ? 1 : 0);
     QVERIFY(FUi.Errors().isEmpty());
+}
+
+// File > Print Report shows the commissioning report of the record in the
+// print preview, whose "Export PDF" writes it; a file that cannot be written
+// gives an error box naming it and leaves nothing behind.
+void TMainFormTest::printReportPreviewsTheRecord()
+{
+    FForm = std::make_unique<TMainForm>(FUi);
+    FForm->show();
+    const QList<QAction *> fileItems = FForm->findChild<QMenu *>(QStringLiteral("MM_File"))->actions();
+    const auto printItem = std::find_if(fileItems.begin(), fileItems.end(), [](QAction *item) {
+        return item->objectName() == QLatin1String("MM_File_PrintReport");
+    });
+    QVERIFY(printItem != fileItems.end());
+    QCOMPARE((*printItem)->text(), QStringLiteral("Print &Report..."));
+    QCOMPARE(fileItems.last()->objectName(), QStringLiteral("MM_File_Exit"));
+
+    FForm->DefDeviceWorkFrame()->Device().SetModel(QStringLiteral("ZAN64S-R2"));
+    const QString unwritable = FFolder->filePath(QStringLiteral("missing/report.pdf"));
+    const QString pdf = FFolder->filePath(QStringLiteral("report.pdf"));
+    FUi.Files << unwritable << pdf;
+    WithModalDialog(
+        [](QWidget *dialog) {
+            auto *preview = qobject_cast<QPrintPreviewDialog *>(dialog);
+            QVERIFY(preview);
+            QCOMPARE(preview->windowTitle(), QStringLiteral("DOOR STATION CONFIGURATION"));
+            const QString shots = qEnvironmentVariable("ZAN64_REPORT_SHOTS");
+            if (!shots.isEmpty())
+                preview->grab().save(QDir(shots).filePath(QStringLiteral("preview-commissioning.png")));
+            auto *exportPdf = preview->findChild<QAction *>(QStringLiteral("Act_ExportPdf"));
+            QVERIFY(exportPdf);
+            QCOMPARE(exportPdf->text(), QStringLiteral("Export PDF"));
+            exportPdf->trigger();
+            exportPdf->trigger();
+            preview->reject();
+        },
+        [&] { (*printItem)->trigger(); });
+    QCOMPARE(FUi.Texts(TRecordingUserInterface::TKind::SaveFile),
+             QStringList({QStringLiteral("Export PDF"), QStringLiteral("Export PDF")}));
+    QCOMPARE(FUi.Errors().size(), 1);
+    QVERIFY2(FUi.Errors().first().contains(unwritable), qPrintable(FUi.Errors().first()));
+    QVERIFY(!QFileInfo::exists(unwritable));
+    const QString text = PdfText(pdf);
+    QVERIFY(text.contains(QStringLiteral("DOOR STATION CONFIGURATION")));
+    QVERIFY(text.contains(QStringLiteral("ZAN64S-R2")));
+    QVERIFY(text.contains(QStringLiteral("USER CODE PROGRAMMING TABLE")));
 }
 
 int main(int argc, char **argv)

@@ -2,6 +2,8 @@
 // headings, one line per row, headings and page numbers on every page, and
 // an export that cannot be written.
 
+#include "../support/PdfText.h"
+
 #include "BusReportsUnit.h"
 #include "CommissioningReportUnit.h"
 #include "DeviceDataUnit.h"
@@ -10,28 +12,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace
 {
-
-// The text of a PDF file (or of one of its pages), laid out as on the page.
-QString PdfText(const QString &fileName, int page = 0)
-{
-    QStringList arguments{QStringLiteral("-layout")};
-    if (page > 0)
-        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
-                  << QString::number(page);
-    arguments << fileName << QStringLiteral("-");
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), arguments);
-    if (!process.waitForFinished() || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // The lines of the text that begin with a two-digit address.
 QStringList AddressLines(const QString &text)

@@ -272,12 +272,15 @@ private:
                      bool heading) const
     {
         const QFont font = CellFont(heading);
-        double height = QFontMetricsF(font, &FDevice).height();
+        const QFontMetricsF metrics(font, &FDevice);
+        double height = metrics.height();
         for (qsizetype column = 0; column < table.Columns.size() && column < row.size(); ++column) {
             const TReportCell &cell = row[column];
-            const TTextBox box(cell.Text, font, FDevice, TextWidth(cell, widths[column], font),
-                               Qt::AlignLeft);
-            height = std::max(height, box.Height());
+            const double width = TextWidth(cell, widths[column], font);
+            // Most cells hold one short line: measured without laying them out,
+            // so a long trace is paged quickly.
+            if (cell.Text.contains(QLatin1Char('\n')) || metrics.horizontalAdvance(cell.Text) > width)
+                height = std::max(height, TTextBox(cell.Text, font, FDevice, width, Qt::AlignLeft).Height());
         }
         return height + Mm(2 * CellPaddingMm);
     }

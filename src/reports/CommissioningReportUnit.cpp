@@ -81,7 +81,9 @@ void AddRecord(TReportDocument &report, const TDevice_ZAN64S &device, const TDev
         {{Label_Report_ProjectName, device.ProjectName()}, {Label_Report_DeviceName, device.DeviceName()}}});
 
     TReportTable rooms;
-    rooms.Columns = {{Label_Report_UserCode, 1}, {Label_Report_RoomNo, 1}, {Label_Report_NameLabel, 3}};
+    rooms.Columns = {{Label_Report_UserCode, 1},
+                     {Label_Report_RoomNo, 1},
+                     {Label_Report_NameLabel, 3, Qt::AlignLeft | Qt::AlignVCenter}};
     const TNameList &names = device.NameList();
     for (int row = 0; row < names.Count(); ++row) {
         const TNameListItem *room = names.Objects(row);

@@ -183,7 +183,8 @@ private:
         for (const auto &[label, value] : values.Items)
             width =
                 std::max(width, TTextBox(label, LabelFont(), FDevice, FWidth, Qt::AlignLeft).NaturalWidth());
-        return std::min(width + Mm(4), FWidth * LabelColumnShare);
+        // A list without labels (a note) starts at the left edge.
+        return width > 0 ? std::min(width + Mm(4), FWidth * LabelColumnShare) : 0;
     }
 
     double ValueItemHeight(const QPair<QString, QString> &item, double labelWidth) const

@@ -1,6 +1,8 @@
 #include "CliCommandsUnit.h"
 
+#include "CliBusUnit.h"
 #include "CliCardsUnit.h"
+#include "CliCommissioningUnit.h"
 #include "CliParamArgsUnit.h"
 #include "CliReportUnit.h"
 #include "CsvUnit.h"
@@ -383,6 +385,12 @@ void RunCliCommand(const TCliContext &context)
         return RunRoomsDownload(context);
     case TCliCommand::RoomsExport:
         return RunRoomsExport(context);
+    case TCliCommand::BusScan:
+        return RunBusScanCommand(context);
+    case TCliCommand::Trace:
+        return RunTraceCommand(context);
+    case TCliCommand::Report:
+        return RunReportCommand(context);
     default:
         break;
     }

@@ -39,6 +39,9 @@ Commands:
   cards delete      delete access cards
   cards clear       delete every access card
   cards masters     show or set the master cards
+  bus scan          which bus addresses answer, or their voltages
+  trace             show the bus traffic the door station forwards, live
+  report            write the commissioning report as a PDF file
 
 Results go to standard output, messages and progress to standard error.
 Exit status: 0 success, 1 device or file failure, 2 usage error.
@@ -232,6 +235,49 @@ cards must differ.
   --del CARD        (set) the master card for deleting cards, or none
 )";
 
+const char BusHelp[] = R"(Usage: zan64ctl [OPTION]... bus scan [--from N] [--to N] [--voltages] [--json]
+Look at the devices on the bus through the door station.
+Run 'zan64ctl bus scan --help' for its help.
+)";
+
+const char BusScanHelp[] = R"(Usage: zan64ctl [OPTION]... bus scan [--from N] [--to N] [--voltages] [--json]
+Ask the bus addresses from N to N one after another, as the debug page does:
+whether a device answers ("Online Check"), or with --voltages its working and
+standby voltage ("Diagnose"). One line per address as it is read:
+  Address=5 Online=0 WorkVoltage=17.7 StandbyVoltage=18.2  # Online
+Online is 0 (online), 1 (offline) or 2 (error: no valid answer; the scan goes
+on). An address without an answer costs its 3-second time-out.
+
+  --from N          the first address, 1 to 32 (default 1)
+  --to N            the last address, 1 to 32 (default 32), not below --from
+  --voltages        read the voltages (Diagnose) instead of the online state
+  --json            print a JSON array of objects: Address (1 to 32), Online,
+                    WorkVoltage and StandbyVoltage (volts, or null)
+)";
+
+const char TraceHelp[] = R"(Usage: zan64ctl [OPTION]... trace [--seconds N] [-o FILE]
+Switch the door station's bus trace on and print every bus transfer it
+forwards as it arrives: a header line of the column captions, then one line
+per transfer with No., time (hh:mm:ss.zzz), status, source address,
+destination address, command code and data, separated by TAB. Ctrl+C
+(SIGINT or SIGTERM) or the end of --seconds switches the trace off again;
+the transfers captured until then are printed. Exit status 1 when the door
+station does not acknowledge the start or the stop.
+
+  --seconds N       stop after N seconds (default: run until interrupted)
+  -o, --output FILE also save the trace as a capture file (a line naming the
+                    station, then the trace as the trace page exports it, in
+                    the PC's code page); the trace page can open it
+)";
+
+const char ReportHelp[] = R"(Usage: zan64ctl [OPTION]... report -o FILE.pdf
+Read everything from the door station, as 'upload' does, and write its
+commissioning report (identity, parameters, installer tags, room table and
+access cards, dated and signed with this PC's user name) as a PDF file.
+
+  -o, --output FILE the PDF file to write; an existing file is replaced
+)";
+
 QString CommandHelp(TCliCommand command)
 {
     switch (command) {
@@ -276,6 +322,12 @@ QString CommandHelp(TCliCommand command)
     case TCliCommand::CardsMastersShow:
     case TCliCommand::CardsMastersSet:
         return QString::fromUtf8(CardsMastersHelp);
+    case TCliCommand::BusScan:
+        return QString::fromUtf8(BusScanHelp);
+    case TCliCommand::Trace:
+        return QString::fromUtf8(TraceHelp);
+    case TCliCommand::Report:
+        return QString::fromUtf8(ReportHelp);
     case TCliCommand::None:
         break;
     }
@@ -296,6 +348,8 @@ QString CliHelpText(const TCliOptions &options)
         return QString::fromUtf8(RoomsHelp);
     if (options.CommandWords == QStringList{QStringLiteral("cards")})
         return QString::fromUtf8(CardsHelp);
+    if (options.CommandWords == QStringList{QStringLiteral("bus")})
+        return QString::fromUtf8(BusHelp);
     return QString::fromUtf8(ToolHelp);
 }
 

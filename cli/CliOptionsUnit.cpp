@@ -1,5 +1,6 @@
 #include "CliOptionsUnit.h"
 
+#include "BusScanUnit.h"
 #include "LanguageUnit.h"
 
 #include <QSet>
@@ -24,7 +25,11 @@ enum class TOptionId {
     NoVerify,
     Yes,
     AddCard,
-    DelCard
+    DelCard,
+    From,
+    To,
+    Voltages,
+    Seconds
 };
 
 struct TOptionSpec {
@@ -42,11 +47,15 @@ const TOptionSpec OptionSpecs[] = {
     {TOptionId::Output, "output", 'o', true}, {TOptionId::Project, "project", 0, true},
     {TOptionId::Block, "block", 0, true},     {TOptionId::NoVerify, "no-verify", 0, false},
     {TOptionId::Yes, "yes", 0, false},        {TOptionId::AddCard, "add", 0, true},
-    {TOptionId::DelCard, "del", 0, true},
+    {TOptionId::DelCard, "del", 0, true},     {TOptionId::From, "from", 0, true},
+    {TOptionId::To, "to", 0, true},           {TOptionId::Voltages, "voltages", 0, false},
+    {TOptionId::Seconds, "seconds", 0, true},
 };
 
 // The longest wait for the door station that --wait accepts, in seconds.
 constexpr double MaxWaitSeconds = 3600;
+// The longest trace that --seconds asks for: a day.
+constexpr double MaxTraceSeconds = 86400;
 
 struct TGivenOption {
     const TOptionSpec *Spec;
@@ -138,14 +147,42 @@ int ParsePortNumber(const QString &text)
     return port;
 }
 
-double ParseWaitSeconds(const QString &text)
+// Seconds up to `most`, and above 0 unless zeroAllowed; none for other text.
+std::optional<double> SecondsUpTo(const QString &text, double most, bool zeroAllowed)
 {
     bool ok = false;
     const double seconds = text.toDouble(&ok);
-    if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds > MaxWaitSeconds)
-        throw ECliUsageError(
-            QStringLiteral("invalid wait '%1' (0 to %2 seconds)").arg(text).arg(MaxWaitSeconds));
+    if (!ok || !std::isfinite(seconds) || seconds < 0 || (seconds == 0 && !zeroAllowed) || seconds > most)
+        return std::nullopt;
     return seconds;
+}
+
+double ParseWaitSeconds(const QString &text)
+{
+    if (const auto seconds = SecondsUpTo(text, MaxWaitSeconds, true))
+        return *seconds;
+    throw ECliUsageError(QStringLiteral("invalid wait '%1' (0 to %2 seconds)").arg(text).arg(MaxWaitSeconds));
+}
+
+int ParseBusAddress(const char *option, const QString &text)
+{
+    bool ok = false;
+    const int address = text.toInt(&ok);
+    if (!ok || address < FirstBusAddress || address > LastBusAddress)
+        throw ECliUsageError(QStringLiteral("option '--%1': invalid bus address '%2' (%3 to %4)")
+                                 .arg(QLatin1String(option), text)
+                                 .arg(FirstBusAddress)
+                                 .arg(LastBusAddress));
+    return address;
+}
+
+double ParseTraceSeconds(const QString &text)
+{
+    if (const auto seconds = SecondsUpTo(text, MaxTraceSeconds, false))
+        return *seconds;
+    throw ECliUsageError(QStringLiteral("invalid trace time '%1' (more than 0, up to %2 seconds)")
+                             .arg(text)
+                             .arg(MaxTraceSeconds));
 }
 
 QString ParseLanguageCode(const QString &text)
@@ -211,6 +248,18 @@ void ApplyOption(const TGivenOption &given, TCliOptions &options)
     case TOptionId::DelCard:
         options.MasterDel = value;
         break;
+    case TOptionId::From:
+        options.ScanFrom = ParseBusAddress("from", value);
+        break;
+    case TOptionId::To:
+        options.ScanTo = ParseBusAddress("to", value);
+        break;
+    case TOptionId::Voltages:
+        options.Voltages = true;
+        break;
+    case TOptionId::Seconds:
+        options.TraceSeconds = ParseTraceSeconds(value);
+        break;
     }
 }
 
@@ -235,7 +284,8 @@ const TCommandWords CommandTable[] = {
     {TCliCommand::CardsList, "cards", "list"},       {TCliCommand::CardsBackup, "cards", "backup"},
     {TCliCommand::CardsRestore, "cards", "restore"}, {TCliCommand::CardsAdd, "cards", "add"},
     {TCliCommand::CardsDelete, "cards", "delete"},   {TCliCommand::CardsClear, "cards", "clear"},
-    {TCliCommand::CardsMasters, "cards", "masters"},
+    {TCliCommand::CardsMasters, "cards", "masters"}, {TCliCommand::BusScan, "bus", "scan"},
+    {TCliCommand::Trace, "trace", nullptr},          {TCliCommand::Report, "report", nullptr},
 };
 
 // "cards masters show" and "cards masters set": the third word picks the command.
@@ -312,10 +362,17 @@ bool OptionApplies(TOptionId id, TCliCommand command)
         return command == TCliCommand::Status || command == TCliCommand::Info ||
                command == TCliCommand::ParamsShow || command == TCliCommand::RoomsShow ||
                command == TCliCommand::CardsInfo || command == TCliCommand::CardsList ||
-               command == TCliCommand::CardsMastersShow;
+               command == TCliCommand::CardsMastersShow || command == TCliCommand::BusScan;
     case TOptionId::Output:
         return command == TCliCommand::Upload || command == TCliCommand::RoomsExport ||
-               command == TCliCommand::CardsBackup;
+               command == TCliCommand::CardsBackup || command == TCliCommand::Trace ||
+               command == TCliCommand::Report;
+    case TOptionId::From:
+    case TOptionId::To:
+    case TOptionId::Voltages:
+        return command == TCliCommand::BusScan;
+    case TOptionId::Seconds:
+        return command == TCliCommand::Trace;
     case TOptionId::NoVerify:
         return command == TCliCommand::CardsRestore;
     case TOptionId::Yes:
@@ -383,6 +440,17 @@ void CheckOperands(const TCliOptions &options)
         if (!options.MasterAdd && !options.MasterDel)
             throw ECliUsageError(QStringLiteral("'%1' needs --add, --del or both").arg(name));
         break;
+    case TCliCommand::BusScan:
+        if (options.ScanFrom > options.ScanTo)
+            throw ECliUsageError(QStringLiteral("'%1': --from %2 is above --to %3")
+                                     .arg(name)
+                                     .arg(options.ScanFrom)
+                                     .arg(options.ScanTo));
+        break;
+    case TCliCommand::Report:
+        if (options.OutputFile.isEmpty())
+            throw ECliUsageError(QStringLiteral("'%1' needs -o FILE.pdf").arg(name));
+        break;
     default:
         break;
     }
@@ -393,6 +461,16 @@ void CheckOperands(const TCliOptions &options)
 } // namespace
 
 ECliUsageError::ECliUsageError(const QString &message) : std::runtime_error(message.toUtf8().toStdString()) {}
+
+bool CliCommandDraws(const QStringList &arguments)
+{
+    try {
+        const TCliOptions options = ParseCliArguments(arguments);
+        return !options.Help && options.Command == TCliCommand::Report;
+    } catch (const ECliUsageError &) {
+        return false;
+    }
+}
 
 TRoomFileKind RoomFileKindOf(const QString &fileName)
 {

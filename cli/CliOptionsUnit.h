@@ -46,7 +46,10 @@ enum class TCliCommand {
     CardsClear,
     CardsMasters, // "cards masters" without show or set: only for its help
     CardsMastersShow,
-    CardsMastersSet
+    CardsMastersSet,
+    BusScan,
+    Trace,
+    Report
 };
 
 struct TCliOptions {
@@ -64,13 +67,17 @@ struct TCliOptions {
     // "params" alone asks for the help of the params commands.
     QStringList CommandWords;
     QStringList Operands;               // NAME=VALUE ... or FILE
-    QString OutputFile;                 // upload -o, rooms export -o
+    QString OutputFile;                 // upload -o, rooms export -o, trace -o, report -o
     std::optional<QString> ProjectName; // tags download --project
     std::optional<QString> BlockName;   // tags download --block
     bool Verify = true;                 // cards restore: off with --no-verify
     bool Yes = false;                   // cards clear --yes
     std::optional<QString> MasterAdd;   // cards masters set --add
     std::optional<QString> MasterDel;   // cards masters set --del
+    int ScanFrom = 1;                   // bus scan --from
+    int ScanTo = 32;                    // bus scan --to
+    bool Voltages = false;              // bus scan --voltages: Diagnose instead of Online Check
+    std::optional<double> TraceSeconds; // trace --seconds; none: until interrupted
 };
 
 // Reads the arguments (without the program name). Throws ECliUsageError for
@@ -78,6 +85,10 @@ struct TCliOptions {
 // command does not take or operands it does not want. With --help only the
 // command words are checked.
 TCliOptions ParseCliArguments(const QStringList &arguments);
+
+// Whether the command line runs a command that draws (the PDF report) and so
+// needs a GUI application; false for a command line that does not parse.
+bool CliCommandDraws(const QStringList &arguments);
 
 // What "rooms download" takes its rooms from, by the file name's extension.
 enum class TRoomFileKind { DeviceFile, Csv, Other };

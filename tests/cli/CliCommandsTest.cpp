@@ -1,12 +1,14 @@
 // The zan64ctl program run as a process against a simulated door station on a
 // pseudo-terminal (--device): every command, its output and exit status, a
 // station that never answers, one of another model, one that stops answering,
-// and the device file of "upload -o" read back by the device-file loader.
+// the device file of "upload -o" read back by the device-file loader, bus
+// scans, a trace ended by its time and by a signal, and the PDF report.
 
 #include "ChangedStation.h"
 #include "DeviceDataUnit.h"
 #include "DoorStationSimUnit.h"
 #include "LanguageStringsUnit.h"
+#include "TraceFileUnit.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +78,11 @@ private slots:
     void CardsRestoreRefused_data();
     void CardsRestoreRefused();
     void CardsSingleCommands();
+    void BusScanOfDemoStationAsJson();
+    void BusScanTextLines();
+    void TraceForSeconds();
+    void TraceStopsOnSignal();
+    void ReportWritesPdf();
 
     void SilentStationIsNotConnected();
     void MissingPortIsNotConnected();
@@ -215,6 +222,20 @@ void TCliCommandsTest::HelpAndUsage_data()
         << "'cards masters set' needs --add, --del or both";
     QTest::newRow("--no-verify elsewhere") << QStringList{"--demo", "cards", "list", "--no-verify"} << 2 << ""
                                            << "option '--no-verify' does not apply to 'cards list'";
+    QTest::newRow("bus help") << QStringList{"help", "bus"} << 0
+                              << "bus scan [--from N] [--to N] [--voltages]"
+                              << "";
+    QTest::newRow("bus address out of range") << QStringList{"--demo", "bus", "scan", "--to", "33"} << 2 << ""
+                                              << "option '--to': invalid bus address '33' (1 to 32)";
+    QTest::newRow("bus scan backwards")
+        << QStringList{"--demo", "bus", "scan", "--from", "9", "--to", "8"} << 2 << ""
+        << "'bus scan': --from 9 is above --to 8";
+    QTest::newRow("trace of no time") << QStringList{"--demo", "trace", "--seconds", "0"} << 2 << ""
+                                      << "invalid trace time '0'";
+    QTest::newRow("--voltages elsewhere") << QStringList{"--demo", "trace", "--voltages"} << 2 << ""
+                                          << "option '--voltages' does not apply to 'trace'";
+    QTest::newRow("report without -o") << QStringList{"--demo", "report"} << 2 << ""
+                                       << "'report' needs -o FILE.pdf";
     QTest::newRow("rooms download --json")
         << QStringList{"--demo", "rooms", "download", "--json", "a.csv"} << 2 << ""
         << "option '--json' does not apply to 'rooms download'";
@@ -876,6 +897,105 @@ void TCliCommandsTest::StationThatStopsAnsweringFailsUpload()
     QVERIFY2(err.endsWith(Texts::APP_UploadFail + QLatin1Char('\n')), qPrintable(err));
     QVERIFY(!err.contains(Texts::APP_UploadSucc));
     QCOMPARE(process.readAllStandardOutput(), QByteArray());
+}
+
+void TCliCommandsTest::BusScanOfDemoStationAsJson()
+{
+    const QList<int> present{1, 2, 3, 5, 32}; // the demo station's bus
+    const TCtlRun online = RunPlain({"--demo", "bus", "scan", "--json"});
+    QCOMPARE(online.ExitCode, 0);
+    const QJsonArray rows = QJsonDocument::fromJson(online.Out.toUtf8()).array();
+    QCOMPARE(rows.size(), 32);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QJsonObject row = rows[i].toObject();
+        QCOMPARE(row.keys(), (QStringList{"Address", "Online", "StandbyVoltage", "WorkVoltage"}));
+        QVERIFY(row["Address"].isDouble());
+        QCOMPARE(row["Address"].toInt(), i + 1);
+        QCOMPARE(row["Online"].toInt(-1), present.contains(i + 1) ? 0 : 1);
+        QVERIFY(row["WorkVoltage"].isNull());
+        QVERIFY(row["StandbyVoltage"].isNull());
+    }
+
+    const TCtlRun diagnose =
+        RunPlain({"--demo", "bus", "scan", "--voltages", "--from", "4", "--to", "5", "--json"});
+    QCOMPARE(diagnose.ExitCode, 0);
+    const QJsonArray voltages = QJsonDocument::fromJson(diagnose.Out.toUtf8()).array();
+    QCOMPARE(voltages.size(), 2);
+    QCOMPARE(voltages[0].toObject()["Online"].toInt(-1), 1);
+    QVERIFY(voltages[0].toObject()["WorkVoltage"].isNull());
+    QCOMPARE(voltages[1].toObject()["Online"].toInt(-1), 0);
+    QCOMPARE(voltages[1].toObject()["WorkVoltage"].toDouble(), 17.7);
+    QCOMPARE(voltages[1].toObject()["StandbyVoltage"].toDouble(), 18.2);
+}
+
+void TCliCommandsTest::BusScanTextLines()
+{
+    const TCtlRun run = Run({"bus", "scan", "--voltages", "--from", "30"});
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(run.Out,
+             QStringLiteral("Address=30 Online=1  # Offline\n"
+                            "Address=31 Online=1  # Offline\n"
+                            "Address=32 Online=0 WorkVoltage=19.91 StandbyVoltage=21.87  # Online\n"));
+    QList<int> sent;
+    for (const TSimReceivedFrame &frame : FSim->ReceivedFrames())
+        if (frame.Code == 0x97)
+            sent << quint8(frame.Payload.at(1)) - 0x30;
+    QCOMPARE(sent, (QList<int>{30, 31, 0}));
+}
+
+void TCliCommandsTest::TraceForSeconds()
+{
+    const QString capture = FDir->filePath(QStringLiteral("trace.txt"));
+    const TCtlRun run = RunPlain({"--demo", "trace", "--seconds", "2", "-o", capture});
+    QCOMPARE(run.ExitCode, 0);
+    QStringList lines = run.Out.split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeLast(), QString());
+    QCOMPARE(lines.takeFirst(), QStringLiteral("No.\tTime\tTransfer Statu\tSource Address\t"
+                                               "Destination Address\tCommand Code\tCommand Data"));
+    QVERIFY(!lines.isEmpty());
+    static const QRegularExpression rowPattern(QStringLiteral(
+        "^\\d+\\t\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\t(Success|Test)(\\t[0-9A-F]{2}){3}\\t([0-9A-F]{2})*$"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QVERIFY2(rowPattern.match(lines[i]).hasMatch(), qPrintable(lines[i]));
+        QVERIFY(lines[i].startsWith(QString::number(i + 1) + QLatin1Char('\t')));
+    }
+
+    const TTraceCapture saved = LoadTraceCapture(capture);
+    QCOMPARE(saved.Station, QStringLiteral("Model=ZAN64S HDVersion=ZAN64S-HW-V2.1 SoftVersion=V3.08"));
+    QCOMPARE(saved.Table.Count(), lines.size());
+    QCOMPARE(TraceExportLine(saved.Table.Row(0)), lines.first());
+}
+
+void TCliCommandsTest::TraceStopsOnSignal()
+{
+    QProcess process;
+    process.start(QStringLiteral(ZAN64CTL_PATH), {"--device", FSim->PtyPath(), "trace"});
+    QString out;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            out += QString::fromUtf8(process.readAllStandardOutput());
+            return out.count(QLatin1Char('\n')) >= 2; // the header and a row
+        },
+        RunLimitMs));
+    QVERIFY(ReceivedCodes().contains(0x90));
+    QVERIFY(!Received(0x92));
+
+    process.terminate();
+    QVERIFY(process.waitForFinished(RunLimitMs));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(Received(0x92));
+    QVERIFY(!FSim->State().Tracing);
+}
+
+void TCliCommandsTest::ReportWritesPdf()
+{
+    const QString pdf = FDir->filePath(QStringLiteral("x.pdf"));
+    const TCtlRun run = RunPlain({"--demo", "report", "-o", pdf});
+    QCOMPARE(run.ExitCode, 0);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
 }
 
 void TCliCommandsTest::LogAndLanguage()

@@ -1,7 +1,7 @@
 #pragma once
 // "CusLabel.ini": optional replacements for texts the device reports (model,
 // hardware and software version), one "name=value" line each, read once when
-// the work frame is created.
+// the work frame is created, and by `zan64ctl report`.
 
 #include <QString>
 #include <QStringList>

@@ -8,7 +8,10 @@
 # first when it has no CMakeCache.txt) and runs each operation RUNS times
 # (default 5) through `zan64ctl --device <line> --log` against `zan64sim --pace`
 # (with `--rooms 100` for the two room operations: `rooms show` reads 100
-# rooms, `rooms download` writes a CSV file of 100 rooms).
+# rooms, `rooms download` writes a CSV file of 100 rooms). The two bus scans
+# ask all 32 addresses of the station's bus (5 devices present, the others
+# reported offline: the station answers for every address, so no scan waits
+# out a time-out).
 # The traffic log (one line per byte burst, "<tick>:   <HEX>", every byte both
 # ways, stuffing included) gives the bytes and the exchange time of each run;
 # TimedRun gives the process's start and end on the same clock (CLOCK_MONOTONIC,
@@ -133,8 +136,10 @@ operations=(
   "rooms download, 100|--rooms 100|rooms download $rooms_csv"
   "cards backup, 1000|--cards 1000|cards backup -o $tmp/backup.acd"
   "cards restore, 1000|--cards 1000|cards restore $cards_csv"
+  "bus online check, 32||bus scan"
+  "bus diagnose, 32||bus scan --voltages"
 )
-goals=(1.20 1.10 1.10 1.10 1.25 1.10 1.10 1.10 1.10)
+goals=(1.20 1.10 1.10 1.10 1.25 1.10 1.10 1.10 1.10 1.15 1.15)
 
 # Reads a traffic log ($1) and a times file ($2); prints: lines bytes first_tick
 # last_tick tail_ms start_ms end_ms idle_ms, then the longest idle time: ms, log

@@ -6,9 +6,11 @@
 
 #include "AccessDevicePageUnit.h"
 #include "AccessFilePageUnit.h"
+#include "DebugPageUnit.h"
 #include "DeviceDataUnit.h"
 #include "LanguageStringsUnit.h"
 #include "RoomTablePageUnit.h"
+#include "TracePageUnit.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -206,6 +208,7 @@ void TDefDeviceWorkFrame::ApplyLanguage()
             if (auto *control = findChild<QWidget *>(QString::fromLatin1(caption.Control)))
                 SetCaption(control, *caption.Text);
     FBtn_Upload->setToolTip(Texts::Btn_UploadHint);
+    FBtn_CancelProgress->setText(Texts::Btn_Cancel);
 
     // Item texts are replaced by index, so the selection stays.
     for (const TListItems &list : ListItems)
@@ -222,4 +225,6 @@ void TDefDeviceWorkFrame::ApplyLanguage()
     FRoomTablePage->ApplyLanguage();
     FAccessDevicePage->ApplyLanguage();
     FAccessFilePage->ApplyLanguage();
+    FDebugPage->ApplyLanguage();
+    FTracePage->ApplyLanguage();
 }

@@ -7,8 +7,10 @@
 
 #include "AccessDevicePageUnit.h"
 #include "AccessFilePageUnit.h"
+#include "DebugPageUnit.h"
 #include "LanguageStringsUnit.h"
 #include "RoomTablePageUnit.h"
+#include "TracePageUnit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -135,8 +137,10 @@ void TDefDeviceWorkFrame::BuildLayout()
     FWorkPage->addTab(BuildAccessPage(), QStringLiteral("Access Control"));
     FRoomTablePage = new TRoomTablePage(*this);
     FWorkPage->addTab(FRoomTablePage, QStringLiteral("Room Table"));
-    FWorkPage->addTab(Named(new QWidget, "Page_Debug"), QStringLiteral("Debug"));
-    FWorkPage->addTab(Named(new QWidget, "Page_Trace"), QStringLiteral("Trace"));
+    FDebugPage = new TDebugPage(*this);
+    FWorkPage->addTab(FDebugPage, QStringLiteral("Debug"));
+    FTracePage = new TTracePage(*this);
+    FWorkPage->addTab(FTracePage, QStringLiteral("Trace"));
     layout->addWidget(FWorkPage, 1);
 }
 
@@ -167,9 +171,12 @@ QWidget *TDefDeviceWorkFrame::BuildUploadBar()
     FProgressBar = Named(new QProgressBar, "ProgressBar");
     FProgressBar->setMinimumWidth(260);
     FProgressBar->hide();
+    FBtn_CancelProgress = NewButton("Btn_CancelProgress", QStringLiteral("Cancel"));
+    FBtn_CancelProgress->hide();
     layout->addWidget(FBtn_Upload);
     layout->addWidget(FLabel_UploadTip, 1);
     layout->addWidget(FProgressBar);
+    layout->addWidget(FBtn_CancelProgress);
     return bar;
 }
 

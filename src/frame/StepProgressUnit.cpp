@@ -1,12 +1,18 @@
 #include "StepProgressUnit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 
 namespace
 {
+
+// The one way out offered at present, if any.
+TCancelRequest *ActiveCancelRequest = nullptr;
 
 bool IsUserInput(const QEvent *event)
 {
@@ -57,13 +63,64 @@ bool TInputDiscarder::eventFilter(QObject *watched, QEvent *event)
 {
     if (!IsUserInput(event))
         return false;
-    // Only input for a modal window opened meanwhile passes.
+    // Only input for a modal window opened meanwhile passes, and a way out.
     const QWidget *modal = QApplication::activeModalWidget();
-    return !modal || modal == FModalAtStart || !InsideModal(watched, modal);
+    const bool discard = !modal || modal == FModalAtStart || !InsideModal(watched, modal);
+    return discard && !TCancelRequest::LetsThrough(watched, event);
 }
 
 void RepaintDiscardingInput()
 {
     const TInputDiscarder discarder;
     QCoreApplication::processEvents();
+}
+
+TCancelRequest::TCancelRequest(QAbstractButton &button) : FButton(&button)
+{
+    Q_ASSERT(!ActiveCancelRequest);
+    ActiveCancelRequest = this;
+    // The button never takes the focus, so a click changes nothing else.
+    button.setFocusPolicy(Qt::NoFocus);
+    connect(&button, &QAbstractButton::clicked, this, [this] { FRequested = true; });
+    button.show();
+}
+
+TCancelRequest::~TCancelRequest()
+{
+    ActiveCancelRequest = nullptr;
+    if (FButton) {
+        FButton->setDown(false);
+        FButton->hide();
+    }
+}
+
+bool TCancelRequest::LetsThrough(QObject *receiver, QEvent *event)
+{
+    if (!ActiveCancelRequest)
+        return false;
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        ActiveCancelRequest->FRequested = true;
+        return false;
+    }
+    return ActiveCancelRequest->IsButtonClick(receiver, event);
+}
+
+bool TCancelRequest::IsButtonClick(QObject *receiver, QEvent *event) const
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton || !FButton || !FButton->isVisible() || !FButton->isEnabled())
+        return false;
+    if (receiver == FButton)
+        return true;
+    // The window hands the click on to the widget under the pointer; a
+    // release after the press on the button goes to the button wherever it is.
+    QWidget *window = FButton->window();
+    if (receiver != window->windowHandle())
+        return false;
+    const QPoint at = FButton->mapFrom(window, mouse->position().toPoint());
+    return FButton->rect().contains(at) || (type == QEvent::MouseButtonRelease && FButton->isDown());
 }

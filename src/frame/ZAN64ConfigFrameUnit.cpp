@@ -2,11 +2,13 @@
 
 #include "AccessFilePageUnit.h"
 #include "CusLabelUnit.h"
+#include "DebugPageUnit.h"
 #include "DeviceDataUnit.h"
 #include "DeviceReadUnit.h"
 #include "LanguageStringsUnit.h"
 #include "RoomTablePageUnit.h"
 #include "StepProgressUnit.h"
+#include "TracePageUnit.h"
 #include "UploadUnit.h"
 
 #include <QLabel>
@@ -14,7 +16,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
+
 #include <QTabWidget>
+#include <utility>
 
 namespace
 {
@@ -261,9 +266,33 @@ void TDefDeviceWorkFrame::StepProgress(int position)
 
 void TDefDeviceWorkFrame::WorkPageChange(int index)
 {
+    const int left = std::exchange(FShownPage, index);
+    if (left == PageTrace && index != PageTrace && FTracePage->StopEnabled()) {
+        // A running trace is stopped first, with its page still in front; the
+        // change goes ahead only when the stop succeeded.
+        {
+            const QSignalBlocker quiet(FWorkPage);
+            FWorkPage->setCurrentIndex(PageTrace);
+        }
+        FShownPage = PageTrace;
+        FTracePage->Btn_StopTraceClick();
+        if (!FTracePage->StopEnabled())
+            FWorkPage->setCurrentIndex(index);
+        return;
+    }
     FBtn_Upload->setVisible(index != PageDebug && index != PageTrace && index != PageAccess);
     if (index == PageAccess)
         FAccessFilePage->PageShown();
+}
+
+std::optional<TBusScanResult> TDefDeviceWorkFrame::LastBusScan() const
+{
+    return FDebugPage->LastScan();
+}
+
+bool TDefDeviceWorkFrame::LastBusScanWasDiagnose() const
+{
+    return FDebugPage->LastScanKind() == TBusScanKind::Diagnose;
 }
 
 void TDefDeviceWorkFrame::QuerySaveAccessFile()

@@ -7,8 +7,9 @@
 // Page implementations: the frame core (this unit's .cpp), the page layouts
 // (FrameLayoutUnit.cpp), the parameter pages (ParamPagesUnit.cpp), the
 // installer tags (InstallerTagsUnit.cpp) and the captions (FrameLanguageUnit.cpp);
-// the room table and the two access sub-pages are units of their own
-// (RoomTablePageUnit, AccessDevicePageUnit, AccessFilePageUnit).
+// the room table, the two access sub-pages and the debug and trace pages are
+// units of their own (RoomTablePageUnit, AccessDevicePageUnit,
+// AccessFilePageUnit, DebugPageUnit, TracePageUnit).
 
 #include "BaseFormUnit.h"
 #include "BusScanUnit.h"
@@ -33,8 +34,10 @@ class QSpinBox;
 class QTabWidget;
 class TAccessDevicePage;
 class TAccessFilePage;
+class TDebugPage;
 class TDevice_ZAN64S;
 class TRoomTablePage;
+class TTracePage;
 
 class TDefDeviceWorkFrame : public TBaseFrame
 {
@@ -69,6 +72,9 @@ public:
     // another device action runs.
     void RunAction(const std::function<void()> &body);
     void StepProgress(int position);
+    // The Cancel button beside the progress bar, for the TCancelRequest of an
+    // operation the user may end early; hidden otherwise.
+    QPushButton &ProgressCancelButton() const { return *FBtn_CancelProgress; }
     void SetDataChanged() { FDataChanged = true; }
     void ShowDeviceInfo();
     // Reads the access-card summary into the record and shows it; a failed
@@ -81,8 +87,8 @@ public:
     TDevice_ZAN64S &Device() const { return *FDevice; }
     // The debug page's last scan and whether it was a Diagnose, for the
     // commissioning report; no scan before the first one.
-    std::optional<TBusScanResult> LastBusScan() const { return std::nullopt; }
-    bool LastBusScanWasDiagnose() const { return false; }
+    std::optional<TBusScanResult> LastBusScan() const;
+    bool LastBusScanWasDiagnose() const;
 
     // Parameter pages.
     void ShowParams();
@@ -98,6 +104,8 @@ public:
     TRoomTablePage &RoomTablePage() const { return *FRoomTablePage; }
     TAccessDevicePage &AccessDevicePage() const { return *FAccessDevicePage; }
     TAccessFilePage &AccessFilePage() const { return *FAccessFilePage; }
+    TDebugPage &DebugPage() const { return *FDebugPage; }
+    TTracePage &TracePage() const { return *FTracePage; }
     // Before the main window's new, open and close: offers to save a changed
     // card list; a Cancel abandons the calling action silently.
     void QuerySaveAccessFile();
@@ -160,7 +168,10 @@ private:
     QPushButton *FBtn_Upload = nullptr;
     QLabel *FLabel_UploadTip = nullptr;
     QProgressBar *FProgressBar = nullptr;
+    QPushButton *FBtn_CancelProgress = nullptr;
     QTabWidget *FWorkPage = nullptr;
+    // The page in front, as WorkPageChange last left it.
+    int FShownPage = 0;
 
     // Information page: device information and installer tags.
     QGroupBox *FGB_DeviceInfo = nullptr;
@@ -206,4 +217,6 @@ private:
     TRoomTablePage *FRoomTablePage = nullptr;
     TAccessDevicePage *FAccessDevicePage = nullptr;
     TAccessFilePage *FAccessFilePage = nullptr;
+    TDebugPage *FDebugPage = nullptr;
+    TTracePage *FTracePage = nullptr;
 };

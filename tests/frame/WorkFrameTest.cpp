@@ -5,10 +5,10 @@
 // boxes are answered by the recording user interface.
 
 #include "ChangedStation.h"
-#include "CommandWaiterUnit.h"
 #include "CusLabelUnit.h"
 #include "DeviceDataUnit.h"
 #include "FindControl.h"
+#include "InstalledWaiter.h"
 #include "LanguageStringsUnit.h"
 #include "ProgramFolderUnit.h"
 #include "RecordingUserInterface.h"
@@ -38,19 +38,6 @@ TDeviceLinkState NoDevice()
 {
     return {[] { return false; }, [] { return '0'; }, {}, {}};
 }
-
-// The window program's waiter, installed for this thread while it lives.
-class TInstalledWaiter
-{
-public:
-    TInstalledWaiter() { SetCommandWaiter(&FWaiter); }
-    ~TInstalledWaiter() { SetCommandWaiter(nullptr); }
-    TInstalledWaiter(const TInstalledWaiter &) = delete;
-    TInstalledWaiter &operator=(const TInstalledWaiter &) = delete;
-
-private:
-    TGuiCommandWaiter FWaiter;
-};
 
 } // namespace
 

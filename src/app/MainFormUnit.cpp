@@ -8,6 +8,7 @@
 #include "DeviceLinkStateUnit.h"
 #include "LanguageStringsUnit.h"
 #include "LanguageUnit.h"
+#include "PcUserNameUnit.h"
 #include "ProgramFolderUnit.h"
 #include "RS485CommThreadUnit.h"
 #include "ReportPreviewUnit.h"
@@ -29,9 +30,6 @@
 #include <QVBoxLayout>
 
 #include <utility>
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace
 {
@@ -63,18 +61,6 @@ const TLanguageItem LanguageItems[] = {
     {"MM_Setting_Language_Russian", "RUS", &Texts::Language_Russian},
     {"MM_Setting_Language_Czech", "CSY", &Texts::Language_Czech},
 };
-
-// The name of the user logged in on this PC.
-QString PcUserName()
-{
-    for (const char *variable : {"USER", "LOGNAME"}) {
-        const QString name = qEnvironmentVariable(variable);
-        if (!name.isEmpty())
-            return name;
-    }
-    const passwd *entry = getpwuid(getuid());
-    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
-}
 
 // The items of one of the frame's lists that hold the device's names.
 QStringList ComboItems(const QWidget &frame, const QString &name)

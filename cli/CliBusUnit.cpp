@@ -1,5 +1,6 @@
 #include "CliBusUnit.h"
 
+#include "BusReportsUnit.h"
 #include "BusScanUnit.h"
 #include "BusTraceUnit.h"
 #include "DeviceDataUnit.h"
@@ -25,18 +26,6 @@ namespace
 // How often the captured records are taken from the link, as the trace page does.
 constexpr int TraceDrainIntervalMs = 100;
 
-QString OnlineText(int online)
-{
-    switch (online) {
-    case BusOnline:
-        return Texts::APP_Online;
-    case BusOffline:
-        return Texts::APP_Offline;
-    default:
-        return Texts::APP_ReadError;
-    }
-}
-
 QJsonValue VoltageJson(const std::optional<double> &volts)
 {
     return volts ? QJsonValue(*volts) : QJsonValue(QJsonValue::Null);
@@ -54,7 +43,7 @@ QString ScanRowLine(const TBusScanRow &row)
     if (row.WorkVoltage && row.StandbyVoltage)
         line += QStringLiteral(" WorkVoltage=%1 StandbyVoltage=%2")
                     .arg(VoltageText(row.WorkVoltage), VoltageText(row.StandbyVoltage));
-    return line + QStringLiteral("  # ") + OnlineText(row.Online);
+    return line + QStringLiteral("  # ") + BusStateText(row.Online);
 }
 
 QJsonObject ScanRowJson(const TBusScanRow &row)

@@ -28,7 +28,7 @@ QString OneLine(const QString &text)
     return line;
 }
 
-bool IsHexByteText(const QString &text)
+bool IsHexByteText(QStringView text)
 {
     return text.isEmpty() || (text.size() == 2 && IsTraceHexData(text));
 }
@@ -51,9 +51,9 @@ void AppendExportLine(QString &text, const TTraceRow &row)
 }
 
 // The row of an export line; throws naming the line when it is not one.
-TTraceRow ParseTraceLine(const QString &fileName, int lineNumber, const QString &line)
+TTraceRow ParseTraceLine(const QString &fileName, int lineNumber, QStringView line)
 {
-    const QStringList fields = line.split(Tab);
+    const QList<QStringView> fields = line.split(Tab);
     if (fields.size() != TraceColumns)
         FailAt(
             fileName, lineNumber,
@@ -65,7 +65,7 @@ TTraceRow ParseTraceLine(const QString &fileName, int lineNumber, const QString 
             FailAt(fileName, lineNumber,
                    QStringLiteral("the time \"%1\" is not hh:mm:ss.zzz").arg(fields[1]));
     }
-    row.Status = fields[2];
+    row.Status = fields[2].toString();
     row.Success = row.Status == Texts::APP_Succ || row.Status == QLatin1String("Success");
     const char *const addressNames[] = {"source address", "destination address", "command code"};
     for (int column = 3; column <= 5; ++column)
@@ -73,12 +73,13 @@ TTraceRow ParseTraceLine(const QString &fileName, int lineNumber, const QString 
             FailAt(fileName, lineNumber,
                    QStringLiteral("the %1 \"%2\" is not two hexadecimal digits")
                        .arg(QLatin1String(addressNames[column - 3]), fields[column]));
-    row.SrcAddr = fields[3].toUpper();
-    row.DestAddr = fields[4].toUpper();
-    row.TransCode = fields[5].toUpper();
     if (!IsTraceHexData(fields[6]))
         FailAt(fileName, lineNumber, QStringLiteral("the command data is not hexadecimal digits in pairs"));
-    row.TransData = fields[6].toUpper();
+    // the table keeps bytes, so letter case does not matter here
+    row.SrcAddr = fields[3].toString();
+    row.DestAddr = fields[4].toString();
+    row.TransCode = fields[5].toString();
+    row.TransData = fields[6].toString();
     return row;
 }
 

@@ -205,7 +205,7 @@ QString TraceRoomsAt(const TNameList &rooms, const QString &hexAddress)
     return found.join(QStringLiteral("; "));
 }
 
-bool IsTraceHexData(const QString &text)
+bool IsTraceHexData(QStringView text)
 {
     if (text.size() % 2 != 0)
         return false;
@@ -231,7 +231,16 @@ QString TraceTimeText(const QTime &time)
     return text;
 }
 
-QTime TraceTimeFromText(const QString &text)
+QTime TraceTimeFromText(QStringView text)
 {
-    return QTime::fromString(text, QStringLiteral("HH:mm:ss.zzz"));
+    // Read by hand: a capture of a million rows reads a million times.
+    static constexpr char Pattern[] = "00:00:00.000";
+    if (text.size() != qsizetype(sizeof(Pattern) - 1))
+        return QTime();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (Pattern[i] == '0' ? text[i] < u'0' || text[i] > u'9' : text[i] != QLatin1Char(Pattern[i]))
+            return QTime();
+    const auto number = [text](qsizetype from, qsizetype count) { return text.sliced(from, count).toInt(); };
+    const QTime time(number(0, 2), number(3, 2), number(6, 2), number(9, 3));
+    return time.isValid() ? time : QTime();
 }

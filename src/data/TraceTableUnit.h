@@ -80,10 +80,10 @@ private:
 // "hh:mm:ss.zzz" (24 hours, milliseconds); empty for no time.
 QString TraceTimeText(const QTime &time);
 // Reads that text back; a null time when it is not one.
-QTime TraceTimeFromText(const QString &text);
+QTime TraceTimeFromText(QStringView text);
 // Transfer data as the rows hold it: hexadecimal digits in pairs (letter case
 // ignored), or nothing.
-bool IsTraceHexData(const QString &text);
+bool IsTraceHexData(QStringView text);
 
 // "the rooms at an address": the user code and name of every room of the
 // room table whose room address equals the hexadecimal bus address, joined

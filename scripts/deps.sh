@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tool and the tests need, when missing.
+# Installs the Debian packages the build, the tool and the tests need, and any
+# named as arguments, when missing.
 set -euo pipefail
 packages=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev
-          fonts-dejavu-core xauth xvfb poppler-utils)
+          fonts-dejavu-core xauth xvfb poppler-utils "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -200,7 +200,7 @@ QString TraceRoomsAt(const TNameList &rooms, const QString &hexAddress)
     for (int index = 0; index < rooms.Count(); ++index) {
         const TNameListItem *room = rooms.Objects(index);
         if (room && room->RoomAddr() == address)
-            found.append(room->UserCode() + QLatin1Char(' ') + room->OwnerName());
+            found.append(room->UserCode().trimmed() + QLatin1Char(' ') + room->OwnerName().trimmed());
     }
     return found.join(QStringLiteral("; "));
 }

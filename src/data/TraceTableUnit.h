@@ -86,6 +86,7 @@ QTime TraceTimeFromText(QStringView text);
 bool IsTraceHexData(QStringView text);
 
 // "the rooms at an address": the user code and name of every room of the
-// room table whose room address equals the hexadecimal bus address, joined
-// by "; "; empty when none (or the address is empty).
+// room table whose room address equals the hexadecimal bus address (without
+// the blanks that pad them), joined by "; "; empty when none (or the address
+// is empty).
 QString TraceRoomsAt(const TNameList &rooms, const QString &hexAddress);

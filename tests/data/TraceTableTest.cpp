@@ -157,7 +157,7 @@ void TTraceTableTest::RoomsAtAddress()
     TNameList list;
     AddRoom(list, 5, "101", "Smith");
     AddRoom(list, 26, "201", "Miller");
-    AddRoom(list, 5, "102", "Jones");
+    AddRoom(list, 5, "102     ", "Jones               "); // padded as layout B reads them
     QCOMPARE(TraceRoomsAt(list, address), rooms);
 }
 

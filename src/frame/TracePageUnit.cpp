@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -117,11 +119,7 @@ void TTracePage::BuildLayout()
     QHeaderView *rows = FGrid_Trace->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(FGrid_Trace->fontMetrics().height() + 6);
-    QHeaderView *columns = FGrid_Trace->horizontalHeader();
-    columns->setSectionResizeMode(QHeaderView::Interactive);
-    const int widths[TTraceTableModel::ColumnCount] = {70, 100, 90, 70, 70, 70, 220, 150, 150, 130};
-    for (int column = 0; column < TTraceTableModel::ColumnCount; ++column)
-        FGrid_Trace->setColumnWidth(column, widths[column]);
+    FGrid_Trace->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
     FGrid_TraceCounts = new QTableWidget(0, 3);
     FGrid_TraceCounts->setObjectName(QStringLiteral("Grid_TraceCounts"));
@@ -149,8 +147,22 @@ void TTracePage::ApplyLanguage()
     FLabel_PTraceFilter->setText(Texts::Label_PTraceFilter);
     FLabel_PTraceStation->setText(Texts::Label_PTraceStation);
     FModel->CaptionsChanged();
+    SetColumnWidths();
     FGrid_TraceCounts->setHorizontalHeaderLabels(
         {Texts::Field_TraceCountAddress, Texts::Field_TraceCountTransfers, Texts::Field_TraceCountFailed});
+}
+
+void TTracePage::SetColumnWidths()
+{
+    // Wide enough for the caption and for the usual contents; never measured
+    // from the rows, which may be a million.
+    const int contents[TTraceTableModel::ColumnCount] = {60, 95, 80, 40, 40, 40, 200, 140, 140, 120};
+    const QHeaderView *header = FGrid_Trace->horizontalHeader();
+    for (int column = 0; column < TTraceTableModel::ColumnCount; ++column) {
+        const QString caption = FModel->headerData(column, Qt::Horizontal).toString();
+        FGrid_Trace->setColumnWidth(
+            column, std::max(contents[column], header->fontMetrics().horizontalAdvance(caption) + 20));
+    }
 }
 
 bool TTracePage::StopEnabled() const

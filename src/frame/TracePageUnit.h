@@ -51,6 +51,7 @@ protected:
 
 private:
     void BuildLayout();
+    void SetColumnWidths();
     // Idle (start enabled) or not; the timer follows capturing, not the buttons.
     void SetIdle(bool idle);
     // Moves every record the link has queued into the table.

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +72,7 @@ private slots:
     void Export_data();
     void Export();
     void EmptyResultExportsNothing();
+    void Screenshots();
 
 private:
     TInstalledWaiter FWaiter;
@@ -257,6 +259,35 @@ void TDebugPageTest::EmptyResultExportsNothing()
     page.Btn_ExportDebugClick();
     page.Btn_PrintDebugClick();
     QVERIFY(ui.Entries.isEmpty());
+}
+
+// With ZAN64_SCREENSHOT_DIR set: pictures of the page while a scan asks an
+// address (progress, tip and Cancel) and after a Diagnose, for a look at the layout.
+void TDebugPageTest::Screenshots()
+{
+    const QString folder = qEnvironmentVariable("ZAN64_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("ZAN64_SCREENSHOT_DIR not set");
+    TSimLinkRig rig;
+    QVERIFY(rig.WaitLinked());
+    TRecordingUserInterface ui;
+    auto frame = CreateForm<TDefDeviceWorkFrame>(ui, rig.LinkState());
+    frame->resize(1000, 650);
+    frame->show();
+    Find<QTabWidget>(frame.get(), "WorkPage")->setCurrentWidget(&frame->DebugPage());
+    SetRange(*frame, 1, 12);
+    bool grabbed = false;
+    rig.Sim().SetFrameObserver([&](const TSimReceivedFrame &received) {
+        if (received.Code == 0x97 && received.Payload.at(1) == '6')
+            QMetaObject::invokeMethod(
+                frame.get(),
+                [&] { grabbed = frame->grab().save(folder + QStringLiteral("/debug-scanning.png")); },
+                Qt::QueuedConnection);
+    });
+    frame->DebugPage().Btn_DiagnoseClick();
+    rig.Sim().SetFrameObserver({});
+    QVERIFY(grabbed);
+    QVERIFY(frame->grab().save(folder + QStringLiteral("/debug-diagnose.png")));
 }
 
 QTEST_MAIN(TDebugPageTest)

@@ -19,10 +19,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <tuple>
 
 namespace
 {
@@ -37,6 +40,7 @@ TSimDeviceState QuietStation()
 {
     TSimDeviceState state = TSimDeviceState::DemoStation();
     state.TraceGenerate = false;
+    state.TraceIntervalMs = 20;
     return state;
 }
 
@@ -112,6 +116,7 @@ private slots:
     void OpenedCaptureExports_data();
     void OpenedCaptureExports();
     void EmptyTraceExportsNothing();
+    void Screenshots();
 
 private:
     TInstalledWaiter FWaiter;
@@ -315,6 +320,38 @@ void TTracePageTest::EmptyTraceExportsNothing()
     frame->TracePage().Btn_PrintTraceClick();
     QVERIFY(ui.Entries.isEmpty());
     QVERIFY(Find<QPushButton>(frame.get(), "Btn_StartTrace")->isEnabled());
+}
+
+// With ZAN64_SCREENSHOT_DIR set: pictures of a running trace with rooms
+// and counts, and of the same trace filtered, for a look at the layout.
+void TTracePageTest::Screenshots()
+{
+    const QString folder = qEnvironmentVariable("ZAN64_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("ZAN64_SCREENSHOT_DIR not set");
+    TTraceRig rig;
+    QVERIFY(rig.Ready());
+    for (const auto &[address, code, name] :
+         {std::tuple{0x01, "101", "Smith"}, {0x02, "102", "Meyer"}, {0x1A, "201", "Rossi"}})
+        rig.Frame->Device().NameList().AddObject(
+            QString(), std::make_unique<TNameListItem>(QString::fromLatin1(name), address,
+                                                       QString::fromLatin1(code), 0, 0));
+    rig.Frame->resize(1000, 650);
+    rig.Frame->show();
+    Find<QTabWidget>(rig.Frame.get(), "WorkPage")->setCurrentWidget(&rig.Page());
+    rig.Page().Btn_StartTraceClick();
+    QList<QByteArray> transfers;
+    for (int i = 0; i < 30; ++i)
+        transfers << Transfer(i % 7 == 3 ? '1' : '0', quint8(i % 3 == 0 ? 0x1A : 1 + i % 2),
+                              quint8(0x20 + i % 4), quint8(0x30 + i % 5), QByteArray::number(i * 7919, 16));
+    rig.Queue(transfers);
+    QVERIFY(rig.WaitRows(30));
+    QVERIFY(rig.Frame->grab().save(folder + QStringLiteral("/trace-running.png")));
+    Find<QLineEdit>(rig.Frame.get(), "Edit_TraceFilter")->setText(QStringLiteral("1A test"));
+    auto *grid = Find<QTableView>(rig.Frame.get(), "Grid_Trace");
+    grid->scrollTo(rig.Model().index(0, TTraceTableModel::CodeNameColumn));
+    QVERIFY(rig.Frame->grab().save(folder + QStringLiteral("/trace-filtered.png")));
+    rig.Page().Btn_StopTraceClick();
 }
 
 QTEST_MAIN(TTracePageTest)

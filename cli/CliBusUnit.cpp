@@ -81,11 +81,19 @@ public:
         action.sa_flags = SA_RESTART;
         sigaction(SIGINT, &action, &FOldInt);
         sigaction(SIGTERM, &action, &FOldTerm);
+        // A reader that goes away (a pipe into head) fails the writes instead
+        // of ending the process with the station still tracing.
+        struct sigaction ignore {
+        };
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGPIPE, &ignore, &FOldPipe);
     }
     ~TStopSignals()
     {
         sigaction(SIGINT, &FOldInt, nullptr);
         sigaction(SIGTERM, &FOldTerm, nullptr);
+        sigaction(SIGPIPE, &FOldPipe, nullptr);
         FNotifier.reset();
         WriteEnd = -1;
         close(FPipe[0]);
@@ -109,6 +117,8 @@ private:
     struct sigaction FOldInt {
     };
     struct sigaction FOldTerm {
+    };
+    struct sigaction FOldPipe {
     };
 };
 
@@ -173,20 +183,26 @@ void RunTraceCommand(const TCliContext &context)
     if (!StartBusTrace(ops))
         ShowErrorAndAbort(Texts::APP_TraceStartRefused);
 
+    // From here on Ctrl+C, the end of --seconds and a reader that goes away
+    // all end the loop, and the trace is stopped.
+    QEventLoop loop;
+    const TStopSignals stopSignals([&loop] { loop.quit(); });
     const QStringList captions = TraceCaptions();
     context.Out << captions.join(QLatin1Char('\t')) << '\n';
     context.Out.flush();
     TTraceTable table;
-    {
-        QEventLoop loop;
-        const TStopSignals stopSignals([&loop] { loop.quit(); });
-        QTimer drain;
-        QObject::connect(&drain, &QTimer::timeout, [&] { DrainTrace(table, context.Out); });
-        drain.start(TraceDrainIntervalMs);
-        if (options.TraceSeconds)
-            QTimer::singleShot(qRound64(*options.TraceSeconds * 1000), &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    QTimer drain;
+    QObject::connect(&drain, &QTimer::timeout, [&] {
+        DrainTrace(table, context.Out);
+        if (context.Out.status() != QTextStream::Ok) // nobody reads the rows any more
+            loop.quit();
+    });
+    drain.start(TraceDrainIntervalMs);
+    if (options.TraceSeconds)
+        QTimer::singleShot(qRound64(*options.TraceSeconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+    drain.stop();
+
     const bool stopped = StopBusTrace(ops);
     DrainTrace(table, context.Out);
     if (!options.OutputFile.isEmpty())

@@ -260,8 +260,9 @@ Switch the door station's bus trace on and print every bus transfer it
 forwards as it arrives: a header line of the column captions, then one line
 per transfer with No., time (hh:mm:ss.zzz), status, source address,
 destination address, command code and data, separated by TAB. Ctrl+C
-(SIGINT or SIGTERM) or the end of --seconds switches the trace off again;
-the transfers captured until then are printed. Exit status 1 when the door
+(SIGINT or SIGTERM), the end of --seconds or the reader of the rows going
+away switches the trace off again; the transfers captured until then are
+printed. Exit status 1 when the door
 station does not acknowledge the start or the stop.
 
   --seconds N       stop after N seconds (default: run until interrupted)

@@ -2,7 +2,8 @@
 // pseudo-terminal (--device): every command, its output and exit status, a
 // station that never answers, one of another model, one that stops answering,
 // the device file of "upload -o" read back by the device-file loader, bus
-// scans, a trace ended by its time and by a signal, and the PDF report.
+// scans, a trace ended by its time, by a signal and by its reader going away,
+// and the PDF report.
 
 #include "ChangedStation.h"
 #include "DeviceDataUnit.h"
@@ -82,6 +83,7 @@ private slots:
     void BusScanTextLines();
     void TraceForSeconds();
     void TraceStopsOnSignal();
+    void TraceStopsWhenReaderGoes();
     void ReportWritesPdf();
 
     void SilentStationIsNotConnected();
@@ -977,13 +979,25 @@ void TCliCommandsTest::TraceStopsOnSignal()
             return out.count(QLatin1Char('\n')) >= 2; // the header and a row
         },
         RunLimitMs));
-    QVERIFY(ReceivedCodes().contains(0x90));
+    QVERIFY(Received(0x90));
     QVERIFY(!Received(0x92));
 
     process.terminate();
     QVERIFY(process.waitForFinished(RunLimitMs));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
+    QVERIFY(Received(0x92));
+    QVERIFY(!FSim->State().Tracing);
+}
+
+// A reader that stops reading (head) does not leave the station tracing.
+void TCliCommandsTest::TraceStopsWhenReaderGoes()
+{
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"),
+                {"-c", "\"$0\" --device \"$1\" trace | head -n 2", ZAN64CTL_PATH, FSim->PtyPath()});
+    QVERIFY(shell.waitForFinished(RunLimitMs));
+    QCOMPARE(shell.readAllStandardOutput().count('\n'), 2);
     QVERIFY(Received(0x92));
     QVERIFY(!FSim->State().Tracing);
 }

@@ -1,10 +1,11 @@
 // The trace page with a million transfers: records go through the link's
 // capture queue and the page's timer drain in batches of 1,000 (a busy bus
-// seen for 100 ms at a time), then the grid is scrolled from top to bottom,
-// the trace exported and filtered. Prints the resident memory the rows take,
-// the drain time per batch, the paint time per scroll step, and the export
-// and filter times. Run with QT_QPA_PLATFORM=offscreen; an optional argument
-// sets the number of transfers.
+// seen for 100 ms at a time), then the grid is scrolled from top to bottom
+// (the rooms at both addresses named beside each row), the trace exported
+// and filtered. Prints the resident memory the rows take, the drain time per
+// batch, the paint time per scroll step, and the export and filter times.
+// Run with QT_QPA_PLATFORM=offscreen; optional arguments set the number of
+// transfers (1,000,000) and of rooms (64, two an address).
 
 #include "BusTraceUnit.h"
 #include "CommandCacheUnit.h"
@@ -99,9 +100,16 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const int transfers = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
+    const int rooms = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 64;
 
     TSilentUserInterface ui;
     auto frame = CreateForm<TDefDeviceWorkFrame>(ui, TDeviceLinkState{});
+    // The building's rooms on the 32 addresses the transfers use, named
+    // beside every painted row.
+    for (int room = 0; room < rooms; ++room)
+        frame->Device().NameList().AddObject(
+            QString(), std::make_unique<TNameListItem>(QStringLiteral("Resident %1").arg(room), 1 + room % 32,
+                                                       QString::number(101 + room), 0, 0));
     frame->resize(1280, 860);
     frame->show();
     TTracePage &page = frame->TracePage();

@@ -12,6 +12,7 @@
 #include "TraceTableModelUnit.h"
 #include "ZAN64ConfigFrameUnit.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -116,6 +117,7 @@ void TTracePage::BuildLayout()
     FGrid_Trace->setSelectionMode(QAbstractItemView::SingleSelection);
     FGrid_Trace->setSortingEnabled(false);
     FGrid_Trace->setWordWrap(false);
+    FGrid_Trace->viewport()->installEventFilter(this);
     QHeaderView *rows = FGrid_Trace->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(FGrid_Trace->fontMetrics().height() + 6);
@@ -321,9 +323,9 @@ void TTracePage::Btn_OpenTraceClick()
     });
 }
 
-void TTracePage::showEvent(QShowEvent *event)
+bool TTracePage::eventFilter(QObject *watched, QEvent *event)
 {
-    // The room table may have changed (an upload, a file) while the page was away.
-    FModel->RoomsChanged();
-    QWidget::showEvent(event);
+    if (event->type() == QEvent::Paint && watched == FGrid_Trace->viewport())
+        FModel->ForgetRooms();
+    return QWidget::eventFilter(watched, event);
 }

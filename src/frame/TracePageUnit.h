@@ -47,7 +47,8 @@ public:
     void TraceTimerTimer();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    // The grid's paintings: the model looks the rooms up afresh for each.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildLayout();

@@ -43,7 +43,6 @@ void TTraceTableModel::TableReset()
     if (FShown)
         *FShown = FTable.Filter(FFilterText, FCodeNames);
     FCachedIndex = -1;
-    FRoomsAt.clear();
     endResetModel();
 }
 
@@ -55,13 +54,6 @@ void TTraceTableModel::SetFilter(const QString &text)
     else
         FShown.emplace();
     TableReset();
-}
-
-void TTraceTableModel::RoomsChanged()
-{
-    FRoomsAt.clear();
-    if (rowCount() > 0)
-        emit dataChanged(index(0, SrcRoomsColumn), index(rowCount() - 1, DestRoomsColumn));
 }
 
 void TTraceTableModel::CaptionsChanged()

@@ -5,6 +5,8 @@
 // of the transfer's code. Made for very long traces: nothing is kept per
 // row but its index, rows are read from the table only when the view paints
 // them, and rows appended to the table arrive in one insertion per batch.
+// The rooms are looked up in the room table once per address and painting
+// (ForgetRooms), so they follow every change of the table.
 
 #include "DeviceDataUnit.h"
 #include "TraceTableUnit.h"
@@ -48,10 +50,10 @@ public:
     // Shows only the rows that match text (TTraceTable::Filter); empty: all.
     void SetFilter(const QString &text);
     const QString &FilterText() const { return FFilterText; }
-    // The room table may have changed: names are looked up again.
-    void RoomsChanged();
     // The captions of the current language.
     void CaptionsChanged();
+    // Called as the view starts to paint: rooms are looked up anew.
+    void ForgetRooms() { FRoomsAt.clear(); }
     const QMap<QString, QString> &CodeNames() const { return FCodeNames; }
 
     // The table row shown in a grid row.
@@ -64,8 +66,8 @@ public:
 
 private:
     QString CellText(const TTraceRow &row, int column) const;
-    QString RoomsAt(const QString &address) const;
     const TTraceRow &CachedRow(qsizetype tableRow) const;
+    QString RoomsAt(const QString &address) const;
 
     const TTraceTable &FTable;
     const TNameList &FRooms;
@@ -78,5 +80,6 @@ private:
     // The row last read: a painted row asks for each of its cells in turn.
     mutable qsizetype FCachedIndex = -1;
     mutable TTraceRow FCachedRow;
+    // The rooms at each address met since the view began to paint.
     mutable QHash<QString, QString> FRoomsAt;
 };

@@ -284,17 +284,7 @@ void TRS485CommThread::ReadRestOfFrame(QByteArray &frame, QByteArray &raw)
             return;
         const char byte = TakeByte();
         raw.append(byte);
-        frame.append(byte);
-        if (frame.size() > MaxFrameBytes)
-            return;
-        if (byte == ETX) {
-            const QByteArray unstuffed = TryCompleteFrame(frame);
-            if (!unstuffed.isEmpty()) {
-                frame = unstuffed;
-                return;
-            }
-        }
-        if (IsBrokenFrame(frame))
+        if (AppendFrameByte(frame, byte) != TFrameReadStep::More)
             return;
     }
 }

@@ -32,8 +32,6 @@
 // Reply wait when a command's time limit is 0, and for the device-type reply.
 inline constexpr quint32 DefaultReplyTimeout = 1000;
 inline constexpr int MaxSendCount = 3;
-// Longest frame accepted while reading, in bytes as received.
-inline constexpr int MaxFrameBytes = 256;
 inline constexpr int IncomingFirstByteWait = 50;
 inline constexpr int AckFirstByteWait = 200;
 inline constexpr int DevTypeAckFirstByteWait = 500;

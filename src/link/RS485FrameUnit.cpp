@@ -183,6 +183,21 @@ QByteArray TryCompleteFrame(const QByteArray &partial)
     return ReadWireFrame(partial);
 }
 
+TFrameReadStep AppendFrameByte(QByteArray &frame, char byte)
+{
+    frame.append(byte);
+    if (frame.size() > MaxFrameBytes)
+        return TFrameReadStep::Ended;
+    if (byte == ETX) {
+        const QByteArray unstuffed = TryCompleteFrame(frame);
+        if (!unstuffed.isEmpty()) {
+            frame = unstuffed;
+            return TFrameReadStep::Complete;
+        }
+    }
+    return IsBrokenFrame(frame) ? TFrameReadStep::Ended : TFrameReadStep::More;
+}
+
 std::unique_ptr<TBaseDeviceCmd> CreateReplyCommand(const QByteArray &frame)
 {
     if (frame.size() < FrameOverhead)

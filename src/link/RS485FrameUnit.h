@@ -54,6 +54,15 @@ bool IsBrokenFrame(const QByteArray &partial);
 // bytes read so far form a complete valid frame, else empty.
 QByteArray TryCompleteFrame(const QByteArray &partial);
 
+// Longest frame accepted while reading, in bytes as received.
+inline constexpr int MaxFrameBytes = 256;
+
+enum class TFrameReadStep { More, Complete, Ended };
+// Appends the next byte received to a frame being read (which starts with its
+// STX). Complete: `frame` is now the unstuffed valid frame. Ended: the bytes
+// can no longer become a valid frame, or are too many. More: wait for the next.
+TFrameReadStep AppendFrameByte(QByteArray &frame, char byte);
+
 // The reply object that the registry's reply class for the frame's code
 // parses from the frame's data; nullptr when no reply class is registered or
 // the parse fails.

@@ -89,12 +89,6 @@ TDebugPage::TDebugPage(TDefDeviceWorkFrame &frame) : FFrame(frame)
     ApplyLanguage();
 }
 
-TDebugPage::~TDebugPage()
-{
-    // The children go after this page: the table's end resets the model, which must not reach the page.
-    disconnect(FModel, nullptr, this, nullptr);
-}
-
 void TDebugPage::BuildTable()
 {
     FQuery_Debug = new TMySimpleADODataset(this);

@@ -24,7 +24,6 @@ class TDebugPage : public QWidget
     Q_OBJECT
 public:
     explicit TDebugPage(TDefDeviceWorkFrame &frame);
-    ~TDebugPage() override;
 
     void ApplyLanguage();
 

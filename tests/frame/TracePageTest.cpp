@@ -145,6 +145,17 @@ void TTracePageTest::CaptureRowsRoomsAndCounts()
     QCOMPARE(CountRows(Find<QTableWidget>(rig.Frame.get(), "Grid_TraceCounts")),
              (QStringList{"05:2/1", "1A:2/1"}));
 
+    // After a change of language the rows shown keep their status text; new rows take the new one.
+    const QString success = Texts::APP_Succ;
+    Texts::APP_Succ = QStringLiteral("Erfolg");
+    rig.Frame->ApplyLanguage();
+    rig.Queue({Transfer('0', 0x05, 0x1A, 0x41)});
+    const bool third = rig.WaitRows(3);
+    Texts::APP_Succ = success;
+    QVERIFY(third);
+    QCOMPARE(rig.Cell(0, TTraceTableModel::StatusColumn), QStringLiteral("Success"));
+    QCOMPARE(rig.Cell(2, TTraceTableModel::StatusColumn), QStringLiteral("Erfolg"));
+
     rig.Page().Btn_StopTraceClick();
     QCOMPARE(rig.State(), QStringLiteral("S--"));
     QCOMPARE(rig.Link.Received(0x92).size(), 1);

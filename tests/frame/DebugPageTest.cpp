@@ -181,10 +181,12 @@ void TDebugPageTest::CancelKeepsRowsRead()
                 tipWhileAsking =
                     Find<QWidget>(startBox->window(), "Label_UploadTip")->property("text").toString();
                 QTest::keyClick(startBox, Qt::Key_Up);
+                QWidget *window = startBox->window();
                 if (escape)
                     QTest::keyClick(startBox, Qt::Key_Escape);
-                else
-                    QTest::mouseClick(cancel, Qt::LeftButton);
+                else // through the window, as the user's click comes
+                    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                                      cancel->mapTo(window, cancel->rect().center()));
             },
             Qt::QueuedConnection);
     });

@@ -42,7 +42,8 @@ const TFilePrompt ExportDiagnoseDialog{QStringLiteral("Export Diagnose Result"),
 const TFilePrompt ExportOnlineCheckDialog{QStringLiteral("Export Online Check Result"),
                                           QStringLiteral("TXT File(*.TXT)"), QStringLiteral("TXT")};
 
-// The online state, shown as its text.
+// The online state as its text in the current language, which the export
+// writes; the grid shows the state through TBusStateDelegate.
 class TBusStateField : public TIntegerField
 {
 public:
@@ -53,7 +54,8 @@ public:
     }
 };
 
-// The state column: the state's picture before its text.
+// The state column: the state's picture before its text, which stays in
+// English whatever the language.
 class TBusStateDelegate : public QStyledItemDelegate
 {
 public:
@@ -71,7 +73,9 @@ protected:
         if (state.isEmpty())
             return;
         option->features |= QStyleOptionViewItem::HasDecoration;
-        option->icon = FIcons[qBound(int(BusOnline), state.toInt(), int(BusError))];
+        const int online = qBound(int(BusOnline), state.toInt(), int(BusError));
+        option->icon = FIcons[online];
+        option->text = BusStateShownText(online);
         option->decorationSize = QSize(16, 16);
     }
 

@@ -490,6 +490,11 @@ inline const QString Fixed_Gateway = QStringLiteral("Gateway");
 inline const QString Fixed_ReportOnline = QStringLiteral("Online");
 inline const QString Fixed_ReportWorkVoltage = QStringLiteral("Working Voltage");
 inline const QString Fixed_ReportStandbyVoltage = QStringLiteral("Standby Voltage");
+// The state texts of the debug grid's Online column, which the printed
+// reports repeat; the exports and the command line use APP_Online and its kin.
+inline const QString Fixed_StateOnline = QStringLiteral("Online");
+inline const QString Fixed_StateOffline = QStringLiteral("Offline");
+inline const QString Fixed_StateError = QStringLiteral("Error");
 
 // A keyed text with its "%d" replaced by the number.
 QString WithNumber(const QString &text, int number);

@@ -23,7 +23,7 @@ QString VoltageText(const std::optional<double> &voltage)
 
 TReportCell StateCell(int online)
 {
-    return TReportCell{BusStateText(online), BusStateImage(online, PrintedIconSize)};
+    return TReportCell{BusStateShownText(online), BusStateImage(online, PrintedIconSize)};
 }
 
 TReportCell TextCell(const QString &text = QString())
@@ -76,6 +76,18 @@ QString BusStateText(int online)
         return Texts::APP_Offline;
     default:
         return Texts::APP_ReadError;
+    }
+}
+
+QString BusStateShownText(int online)
+{
+    switch (online) {
+    case BusOnline:
+        return Texts::Fixed_StateOnline;
+    case BusOffline:
+        return Texts::Fixed_StateOffline;
+    default:
+        return Texts::Fixed_StateError;
     }
 }
 

@@ -10,10 +10,15 @@
 
 #include <QIcon>
 
-// The picture of an online state (BusOnline, BusOffline, BusError) and its
-// text ("Online", "Offline", "Error"); used by the debug grid and the reports.
+// The picture of an online state (BusOnline, BusOffline, BusError); used by
+// the debug grid and the reports.
 QImage BusStateImage(int online, int size = 16);
+// The state's text in the current language ("Online", "Offline", "Error"):
+// exports and the command line.
 QString BusStateText(int online);
+// The state's text as the debug grid shows it and the reports print it: the
+// same English words in every language.
+QString BusStateShownText(int online);
 
 TReportDocument OnlineCheckReport(const std::vector<TBusScanRow> &rows);
 TReportDocument DiagnoseReport(const std::vector<TBusScanRow> &rows);

@@ -47,9 +47,10 @@ TItems ParamItems(TParamGroup group, const TDevice_ZAN64S &device, const TDevice
     return items;
 }
 
+// The station's own voltages with two decimals, as the information page shows them.
 QString VoltageText(double volts)
 {
-    return QString::number(volts);
+    return QString::number(volts, 'f', 2);
 }
 
 void AddIdentity(TReportDocument &report, const TCommissioningFacts &facts)
@@ -60,9 +61,9 @@ void AddIdentity(TReportDocument &report, const TCommissioningFacts &facts)
                  {Label_Report_SoftVersion, facts.SoftwareVersion}};
     if (const TDevice_ZAN64S *device = facts.Device) {
         items.append({Label_Report_SerialNo, device->Serial()});
-        if (device->WorkVoltage() >= 0)
+        if (device->WorkVoltage() > 0)
             items.append({Label_Report_WorkVoltage, VoltageText(device->WorkVoltage())});
-        if (device->StandbyVoltage() >= 0)
+        if (device->StandbyVoltage() > 0)
             items.append({Label_Report_StandByVoltage, VoltageText(device->StandbyVoltage())});
     }
     report.Blocks.append(TReportHeading{Label_Report_Device});

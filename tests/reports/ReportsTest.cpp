@@ -132,6 +132,7 @@ private slots:
         device.SetProjectName(QStringLiteral("Harbour View"));
         device.SetDeviceName(QStringLiteral("Block C"));
         device.SetMCard_Add(QStringLiteral("00012345"));
+        device.SetWorkVoltage(8.353125);
         device.NameList().AddObject(QStringLiteral("1"),
                                     std::make_unique<TNameListItem>(QStringLiteral("Miller"), 3, "07", 0, 0));
         TCommissioningFacts facts;
@@ -148,9 +149,10 @@ private slots:
         for (const char *expected :
              {"DOOR STATION CONFIGURATION", "2026-12-13 09:05", "installer", "ZAN64S-Pro", "Monitor Timing",
               "45", "Enabled", "Westminster", "Harbour View", "Block C", "USER CODE PROGRAMMING TABLE",
-              "Miller", "Card Count", "00012345", "Diagnose", "12.5"})
+              "Miller", "Card Count", "00012345", "Diagnose", "12.5", "8.35"})
             QVERIFY2(text.contains(QLatin1String(expected)), expected);
         QVERIFY(AddressLines(text).size() >= 2);
+        QVERIFY2(!text.contains(QLatin1String("8.353")), "the station's voltage has two decimals");
     }
 
     void failedExportLeavesNoFile_data()

@@ -106,6 +106,16 @@ QString APP_ImportRoomsFailed = QStringLiteral("Nothing was imported, %d rows of
 QString APP_RoomTableModeInvalid =
     QStringLiteral("Room Table Mode must be one of its items or a number from 0 to 207");
 
+// Parameter and text checks before anything is sent or opened
+QString APP_ParamOutOfRange = QStringLiteral("%1: %2 is out of range (%3 to %4)");
+QString APP_ParamListEmpty = QStringLiteral("%1: the device's list is empty");
+QString APP_FileValuesOutOfRange = QStringLiteral("The file was not opened: it holds values the pages cannot show.");
+QString APP_TextNotInCodePage = QStringLiteral("\"%1\" holds characters that code page %2 cannot carry: %3");
+QString APP_CodeLengthRequired = QStringLiteral("%1 must be %2 characters long; the advanced parameters were not sent.");
+QString APP_LanguageNotCarried = QStringLiteral("This door station (parameter version 0) has no language setting: Language cannot be written.");
+QString APP_OnlyBasicParamsWritten = QStringLiteral("The basic parameters were written; the advanced parameters were not.");
+QString APP_IncompleteParamReply = QStringLiteral("The door station's reply lacked parameters; nothing was written.");
+
 // Access cards
 QString APP_CardListNotSent = QStringLiteral("Nothing was sent: the card list has errors.");
 QString APP_CardListMoreErrors = QStringLiteral("... and %d more");
@@ -586,6 +596,14 @@ static const TKeyedText KeyedTextList[] = {
     {"APP_ConfirmReplaceRooms", &APP_ConfirmReplaceRooms},
     {"APP_ImportRoomsFailed", &APP_ImportRoomsFailed},
     {"APP_RoomTableModeInvalid", &APP_RoomTableModeInvalid},
+    {"APP_ParamOutOfRange", &APP_ParamOutOfRange},
+    {"APP_ParamListEmpty", &APP_ParamListEmpty},
+    {"APP_FileValuesOutOfRange", &APP_FileValuesOutOfRange},
+    {"APP_TextNotInCodePage", &APP_TextNotInCodePage},
+    {"APP_CodeLengthRequired", &APP_CodeLengthRequired},
+    {"APP_LanguageNotCarried", &APP_LanguageNotCarried},
+    {"APP_OnlyBasicParamsWritten", &APP_OnlyBasicParamsWritten},
+    {"APP_IncompleteParamReply", &APP_IncompleteParamReply},
     {"APP_CardListNotSent", &APP_CardListNotSent},
     {"APP_CardListMoreErrors", &APP_CardListMoreErrors},
     {"APP_CardsDoNotMatch", &APP_CardsDoNotMatch},

@@ -113,6 +113,16 @@ extern QString APP_ConfirmReplaceRooms;
 extern QString APP_ImportRoomsFailed;
 extern QString APP_RoomTableModeInvalid;
 
+// Parameter and text checks before anything is sent or opened
+extern QString APP_ParamOutOfRange;
+extern QString APP_ParamListEmpty;
+extern QString APP_FileValuesOutOfRange;
+extern QString APP_TextNotInCodePage;
+extern QString APP_CodeLengthRequired;
+extern QString APP_LanguageNotCarried;
+extern QString APP_OnlyBasicParamsWritten;
+extern QString APP_IncompleteParamReply;
+
 // Access cards
 extern QString APP_CardListNotSent;
 extern QString APP_CardListMoreErrors;

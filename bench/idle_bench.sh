@@ -53,27 +53,11 @@ command -v awk >/dev/null || { echo "idle_bench: awk not found" >&2; exit 1; }
 clk_tck="$(getconf CLK_TCK)"
 
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build_dir="${build_dir:-build}"
-case "$build_dir" in /*) ;; *) build_dir="$PWD/$build_dir" ;; esac
-
-tmp="$(mktemp -d "${TMPDIR:-/tmp}/idle_bench.XXXXXX")"
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in "${pids[@]}"; do
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
 # shellcheck source=bench/bench_build.sh
 source "$source_dir/bench/bench_build.sh"
+# shellcheck source=bench/bench_procs.sh
+source "$source_dir/bench/bench_procs.sh"
+bench_begin idle_bench
 if [ "$build_it" -eq 1 ]; then
   bench_build idle_bench "$source_dir" "$build_dir" "$tmp" zan64sim zan64ctl zan64config
 fi
@@ -87,40 +71,12 @@ bench_require idle_bench "$build_dir" "$sim" "$ctl" "$app"
 start_sim() {
   local name="$1"
   shift
-  "$sim" --link "$tmp/$name" "$@" >"$tmp/$name.out" 2>"$tmp/$name.err" &
-  started_pid=$!
-  pids+=("$started_pid")
-  for _ in $(seq 250); do
-    [ -s "$tmp/$name.out" ] && [ -e "$tmp/$name" ] && return 0
-    kill -0 "$started_pid" 2>/dev/null || break
-    sleep 0.02
-  done
-  echo "idle_bench: zan64sim did not open $tmp/$name:" >&2
-  cat "$tmp/$name.err" >&2
-  exit 1
+  bench_start_sim idle_bench "$sim" "$tmp/$name" "$tmp/$name.out" "$tmp/$name.err" "$@"
 }
 
 # Starts zan64config from a copy of its program folder $tmp/$1 with COM1 = $2; sets started_pid.
 start_app() {
-  local folder="$tmp/$1"
-  mkdir -p "$folder/xdg-config" "$folder/xdg-cache" "$folder/xdg-runtime"
-  chmod 700 "$folder/xdg-runtime"
-  cp "$app" "$folder/"
-  find "$(dirname "$app")" -maxdepth 1 -iname 'Language.*' -exec cp {} "$folder/" \;
-  (cd "$folder" && exec env QT_QPA_PLATFORM=offscreen ZAN64_COM1="$2" XDG_CONFIG_HOME="$folder/xdg-config" \
-     XDG_CACHE_HOME="$folder/xdg-cache" XDG_RUNTIME_DIR="$folder/xdg-runtime" \
-     "$folder/zan64config" >"$folder.log" 2>&1) &
-  started_pid=$!
-  pids+=("$started_pid")
-}
-
-# Prints the processor time of a process, utime + stime in clock ticks (all its
-# threads, those that have ended included).
-cpu_ticks() {
-  local stat
-  stat="$(cat "/proc/$1/stat" 2>/dev/null)" || { echo 0; return; }
-  stat="${stat##*) }"   # the name in brackets may hold spaces
-  echo "$stat" | awk '{ print $12 + $13 }'
+  bench_start_app "$app" "$tmp/$1" "$2"
 }
 
 # Prints "tid voluntary nonvoluntary ticks name" for each thread of a process, one
@@ -157,8 +113,7 @@ watch "(e) zan64sim --silent, behind d" "$silent_sim"
 start_app app-unplugged /nonexistent/ttyZAN
 watch "(f) zan64config, port missing" "$started_pid"
 
-commit="$(git -C "$source_dir" rev-parse --short HEAD 2>/dev/null || echo unknown)"
-git -C "$source_dir" diff --quiet HEAD -- src sim cli CMakeLists.txt 2>/dev/null || commit="$commit + uncommitted changes to the sources"
+commit="$(bench_commit "$source_dir")"
 echo "idle_bench: settling ${settle} s, then measuring ${window} s ($(date -u '+%Y-%m-%d %H:%M UTC'), $commit)" >&2
 # Sleeps so that a signal ends the script at once.
 pause() {
@@ -187,7 +142,7 @@ sample() {
   local i
   ticks=()
   for i in "${!watched[@]}"; do
-    ticks+=("$(cpu_ticks "${watched[$i]}")")
+    ticks+=("$(bench_cpu_ticks "${watched[$i]}")")
     sample_threads "${watched[$i]}" >"$tmp/threads.$i.$1"
   done
 }

@@ -85,6 +85,8 @@ trap 'exit 143' TERM
 
 # shellcheck source=bench/bench_build.sh
 source "$source_dir/bench/bench_build.sh"
+# shellcheck source=bench/bench_procs.sh
+source "$source_dir/bench/bench_procs.sh"
 if [ "$build_it" -eq 1 ]; then
   bench_build wire_bench "$source_dir" "$build_dir" "$tmp" zan64ctl zan64sim TimedRun
 fi
@@ -99,16 +101,8 @@ sim_options=""  # the extra options of the running station
 # start_sim [OPTION...]: a fresh station with these extra options.
 start_sim() {
   sim_options="$*"
-  "$sim" --pace --link "$line" "$@" >"$tmp/sim.out" 2>"$tmp/sim.err" &
-  sim_pid=$!
-  for _ in $(seq 200); do
-    [ -s "$tmp/sim.out" ] && [ -e "$line" ] && return 0
-    kill -0 "$sim_pid" 2>/dev/null || break
-    sleep 0.02
-  done
-  echo "wire_bench: zan64sim did not open its line:" >&2
-  cat "$tmp/sim.err" >&2
-  exit 1
+  bench_start_sim wire_bench "$sim" "$line" "$tmp/sim.out" "$tmp/sim.err" --pace "$@"
+  sim_pid=$started_pid
 }
 
 # 100 rooms for "rooms download", as "rooms export" writes them.
@@ -184,8 +178,7 @@ analyse_run() {
 records="$tmp/records"
 : >"$records"
 [ -z "$logs_dir" ] || mkdir -p "$logs_dir"
-commit="$(git -C "$source_dir" rev-parse --short HEAD 2>/dev/null || echo unknown)"
-git -C "$source_dir" diff --quiet HEAD -- src sim cli CMakeLists.txt 2>/dev/null || commit="$commit + uncommitted changes to the sources"
+commit="$(bench_commit "$source_dir")"
 echo "wire_bench: $runs runs of ${#operations[@]} operations against zan64sim --pace" \
      "($(date -u '+%Y-%m-%d %H:%M UTC'), $commit)" >&2
 for index in "${!operations[@]}"; do

@@ -47,10 +47,12 @@ long double RoundToCents(long double value)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 1e6L)
         return value;
-    // Enough decimals to hold the exact value of any long double below 10^6,
-    // so the third decimal tells halves and above from what lies below.
-    char text[128];
-    std::snprintf(text, sizeof text, "%.70Lf", std::fabs(value));
+    // The value taken to twelve decimals is the exact decimal result of the
+    // line correction (at most ten decimals; the extended-precision error lies
+    // far below 10^-12), so a result that is exactly a half in decimal but
+    // just below it in binary (2.435) still rounds up.
+    char text[64];
+    std::snprintf(text, sizeof text, "%.12Lf", std::fabs(value));
     const char *point = std::strchr(text, '.');
     long long cents = std::strtoll(text, nullptr, 10) * 100 + (point[1] - '0') * 10 + (point[2] - '0');
     if (point[3] >= '5')

@@ -133,6 +133,7 @@ private:
     bool FOnline = false;
 };
 
-// Rounds to two decimals with halves away from zero, decided on the exact
-// decimal value as fixed-point formatting with two decimals does.
+// Rounds to two decimals with halves away from zero, decided on the value
+// taken to twelve decimals, so a decimal half stored just below it in binary
+// rounds up.
 long double RoundToCents(long double value);

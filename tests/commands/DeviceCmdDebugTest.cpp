@@ -158,6 +158,11 @@ void TDeviceCmdDebugTest::voltageReply_data()
     // Standby 0, working raw 700: corrected 21.58, then 0 - 0.5.
     QTest::newRow("standby 0") << Hex("30 35 00 00 05 3C") << true << 0.0 << -0.5;
     QTest::newRow("both 0") << Hex("30 35 00 00 00 00") << true << 0.0 << 0.0;
+    // Readings that are a multiple of 128 correct to exact halves of a cent:
+    // standby raw 384 gives 10.985, working raw 128 gives 2.475.
+    QTest::newRow("exact halves round up") << Hex("30 35 03 00 01 00") << true << 10.99 << 2.48;
+    // Standby raw 128 gives 2.435, which lies just below the half in binary.
+    QTest::newRow("2.435 rounds up") << Hex("30 35 01 00 00 00") << true << 2.44 << 0.0;
 }
 
 void TDeviceCmdDebugTest::voltageReply()
@@ -187,7 +192,8 @@ void TDeviceCmdDebugTest::roundToCents_data()
     QTest::newRow("negative half away from zero") << -0.125 << -0.13;
     QTest::newRow("just below half") << 0.12499999 << 0.12;
     QTest::newRow("carry into units") << 9.996 << 10.0;
-    QTest::newRow("9.995 lies below the half in binary") << 9.995 << 9.99;
+    QTest::newRow("9.995, below the half in binary") << 9.995 << 10.0;
+    QTest::newRow("2.435, below the half in binary") << 2.435 << 2.44;
     QTest::newRow("zero") << 0.0 << 0.0;
 }
 

@@ -1,9 +1,10 @@
 #include "XmlFileUnit.h"
 
 #include "CodePageUnit.h"
+#include "FileReplaceUnit.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QStringEncoder>
 
 namespace
@@ -22,23 +23,66 @@ QString ToXmlChars(const QString &text)
 {
     QString out;
     out.reserve(text.size());
-    for (char32_t c : QStringView(text).toUcs4())
-        out += IsXmlChar(c) ? QString::fromUcs4(&c, 1) : QStringLiteral("?");
+    // Appended as code points: converting each one as a string of its own would
+    // take a lone U+FEFF for a byte-order mark and drop it.
+    for (char32_t c : QStringView(text).toUcs4()) {
+        if (IsXmlChar(c))
+            out += QChar::fromUcs4(c);
+        else
+            out += u'?';
+    }
     return out;
 }
 
-// Writes until every byte is written or a write fails: a write cut short (a
-// full disk) is retried, so the failing one reports the reason.
-bool WriteAll(QIODevice &device, const QByteArray &bytes)
+// The encoding named in the XML declaration at the start of bytes without a
+// byte-order mark, or an empty name when there is none.
+QByteArray DeclaredEncoding(const QByteArray &bytes)
 {
-    for (qint64 written = 0; written < bytes.size();) {
-        const qint64 count = device.write(bytes.constData() + written, bytes.size() - written);
-        if (count <= 0)
-            return false;
-        written += count;
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^\s*<\?xml\s[^>]*?\bencoding\s*=\s*["']([^"']*)["'])"));
+    // The declaration is ASCII; a valid one ends within the first few hundred bytes.
+    constexpr int DeclarationLength = 256;
+    const QRegularExpressionMatch match =
+        declaration.match(QString::fromLatin1(bytes.left(DeclarationLength)));
+    return match.hasMatch() ? match.captured(1).trimmed().toLatin1() : QByteArray();
+}
+
+// True for the names under which a file claims UTF-8 or Unicode: such bytes are
+// read as UTF-8, as are bytes without a declaration.
+bool IsUnicodeName(const QByteArray &name)
+{
+    static const QList<QByteArray> names{"", "utf-8", "utf8", "unicode", "utf-16", "utf-16le", "utf-16be"};
+    return names.contains(name.toLower());
+}
+
+// The text of an XML file's bytes. A byte-order mark decides the encoding; else
+// an encoding named in the declaration is honoured, and bytes that claim UTF-8
+// or Unicode (or nothing) but are not valid UTF-8 are read in the PC's 8-bit
+// code page. An encoding this program does not know is an error naming it.
+bool DecodeXmlBytes(const QByteArray &bytes, QString *text, QString *error)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        *text = DecodeTextBytes(bytes, TTextFallback::Utf8);
+        return true;
     }
+    const QByteArray name = DeclaredEncoding(bytes);
+    if (IsUnicodeName(name)) {
+        QStringDecoder utf8(QStringConverter::Utf8);
+        *text = utf8.decode(bytes);
+        if (utf8.hasError())
+            *text = AnsiToUnicode(bytes);
+        return true;
+    }
+    QStringDecoder decoder(name.constData());
+    if (!decoder.isValid()) {
+        if (error)
+            *error = QStringLiteral("unknown encoding \"%1\"").arg(QString::fromLatin1(name));
+        return false;
+    }
+    *text = decoder.decode(bytes);
     return true;
 }
+
 } // namespace
 
 TXmlTextWriter::TXmlTextWriter() : FText(QStringLiteral("<?xml %1?>").arg(DeclarationData)), FWriter(&FText)
@@ -76,19 +120,7 @@ bool SaveXmlText(const QString &text, const QString &fileName, QString *error)
 
 bool SaveFileBytes(const QByteArray &bytes, const QString &fileName, QString *error)
 {
-    QSaveFile file(fileName);
-    // QSaveFile::commit() does not report a failure of its final flush, so a
-    // write cut short (full disk, size limit) would replace the old file with
-    // a truncated one: flush first and check. Unbuffered, so every write
-    // reaches the file in WriteAll and the failing one reports its reason (a
-    // buffered flush that stops short reports none).
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !WriteAll(file, bytes) || !file.flush() ||
-        !file.commit()) {
-        if (error)
-            *error = QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString());
-        return false;
-    }
-    return true;
+    return ReplaceFileContent(bytes, fileName, error);
 }
 
 bool LoadFileBytes(const QString &fileName, QByteArray *bytes, QString *error)
@@ -108,7 +140,12 @@ bool LoadXmlDocument(const QString &fileName, QDomDocument *doc, QString *error)
     QByteArray bytes;
     if (!LoadFileBytes(fileName, &bytes, error))
         return false;
-    const QString text = DecodeTextBytes(bytes, TTextFallback::Utf8);
+    QString text;
+    if (!DecodeXmlBytes(bytes, &text, error)) {
+        if (error)
+            *error = QStringLiteral("Cannot read \"%1\": %2").arg(fileName, *error);
+        return false;
+    }
     QString message;
     int line = 0;
     int column = 0;

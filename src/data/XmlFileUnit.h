@@ -2,13 +2,16 @@
 // Reading and writing the program's XML files (settings, device and card files).
 //
 // Files are written as UTF-16 LE with a byte-order mark, the declaration
-// version="1.0" encoding="Unicode" and indented elements. The write goes to a
-// temporary file in the same folder that is renamed over the target, so a
-// failed or interrupted save leaves the old file intact.
+// version="1.0" encoding="Unicode" and indented elements. Every save replaces
+// the file in one step (FileReplaceUnit.h), so a failed or interrupted save
+// leaves the old file intact.
 //
-// Reading decodes the bytes first (UTF-16 LE/BE or UTF-8 by byte-order mark,
-// else UTF-8) and parses the text, so the unusual encoding name never stops
-// the parser and files from other XML writers load as well.
+// Reading decodes the bytes first and parses the text, so the unusual encoding
+// name never stops the parser and files from other XML writers load as well:
+// a byte-order mark selects UTF-16 LE/BE or UTF-8; without one, an encoding
+// named in the declaration (ISO-8859-1, windows-1252, ...) is honoured, and
+// bytes declared UTF-8 or Unicode, or not declared, are read as UTF-8 unless
+// they are not valid UTF-8, which are read in the PC's 8-bit code page.
 
 #include <QDomDocument>
 #include <QString>
@@ -38,11 +41,11 @@ private:
     QXmlStreamWriter FWriter;
 };
 
-// Writes XML text as a file (UTF-16 LE with byte-order mark, through a
-// temporary file); on failure returns false and sets *error to the reason.
+// Writes XML text as a file (UTF-16 LE with byte-order mark, replacing the
+// file in one step); on failure returns false and sets *error to the reason.
 bool SaveXmlText(const QString &text, const QString &fileName, QString *error);
 
-// Writes bytes as a file through a temporary file, as SaveXmlText does.
+// Writes bytes as a file, replacing it in one step as SaveXmlText does.
 bool SaveFileBytes(const QByteArray &bytes, const QString &fileName, QString *error);
 // The whole content of a file; on failure returns false and sets *error.
 bool LoadFileBytes(const QString &fileName, QByteArray *bytes, QString *error);

@@ -87,6 +87,9 @@ private slots:
                           i % 3 ? QString() : QStringLiteral("Ŝofi <%1> & \"Ко\" 李").arg(i)};
         many << many.first(); // a duplicate is kept
         QTest::newRow("1000 cards, non-ASCII owners, a duplicate") << many;
+        // U+FEFF inside a value is a character like any other, not a byte-order mark.
+        QTest::newRow("U+FEFF in values")
+            << QList<TCard>{{"1\uFEFF2", "01", "\uFEFFAnna"}, {"\uFEFF", "\uFEFF02", "Zoë\uFEFF"}};
     }
 
     void roundTrip()

@@ -1,6 +1,7 @@
 // The device configuration file: layout as written, round trip, the forms other
 // XML writers produce, and every way a load or a save can fail.
 
+#include "CodePageUnit.h"
 #include "DataTestSupport.h"
 
 #include <QDir>
@@ -190,6 +191,60 @@ private slots:
         // The camera switch time has no property: it shows in the next save.
         device.SaveToFile(Path("again.ddx"));
         QVERIFY(Utf16Text(ReadBytes(Path("again.ddx"))).contains("CamSwitchTime=\"20\""));
+    }
+
+    void eightBitFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("projectName");
+        const QString name = QStringLiteral("Zoë € 5");
+        const auto file = [&](const QString &encoding) {
+            QString text = Spoiled("DevProjectName=\"P\"", "DevProjectName=\"" + name + "\"");
+            if (encoding.isEmpty())
+                return text.remove(QRegularExpression("<\\?xml[^>]*>\\n"));
+            return text.replace("encoding=\"Unicode\"", "encoding=\"" + encoding + "\"");
+        };
+        const auto cp1252 = [](const QString &text) { return UnicodeToAnsi(text, 1252); };
+        QTest::newRow("windows-1252 declared") << cp1252(file("windows-1252")) << name;
+        QTest::newRow("ISO-8859-1 declared") << file("ISO-8859-1").toLatin1() << QStringLiteral("Zoë ? 5");
+        QTest::newRow("windows-1251 declared, another code page than the PC's")
+            << UnicodeToAnsi(Spoiled("DevProjectName=\"P\"", "DevProjectName=\"Дом\"")
+                                 .replace("encoding=\"Unicode\"", "encoding=\"windows-1251\""),
+                             1251)
+            << QStringLiteral("Дом");
+        // The PC's code page is 1252 here (ZAN64_CODEPAGE).
+        QTest::newRow("Unicode declared, not valid UTF-8") << cp1252(file("Unicode")) << name;
+        QTest::newRow("UTF-8 declared, not valid UTF-8") << cp1252(file("UTF-8")) << name;
+        QTest::newRow("no declaration, not valid UTF-8") << cp1252(file(QString())) << name;
+        QTest::newRow("no declaration, valid UTF-8") << file(QString()).toUtf8() << name;
+    }
+
+    void eightBitFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, projectName);
+        qputenv("ZAN64_CODEPAGE", "1252");
+        const QString fileName = Path("eight-bit.ddx");
+        WriteBytes(fileName, content);
+        TDevice_ZAN64S device;
+        device.LoadFromFile(fileName);
+        qunsetenv("ZAN64_CODEPAGE");
+        QCOMPARE(device.ProjectName(), projectName);
+        QCOMPARE(device.TalkTime(), 91);
+    }
+
+    void unknownEncodingIsNamed()
+    {
+        const QString fileName = Path("unknown-encoding.ddx");
+        WriteBytes(fileName, Spoiled("encoding=\"Unicode\"", "encoding=\"x-no-such-code\"").toUtf8());
+        TDevice_ZAN64S device;
+        QVERIFY_THROWS_EXCEPTION(EFileError, device.LoadFromFile(fileName));
+        try {
+            device.LoadFromFile(fileName);
+        } catch (const EFileError &error) {
+            QVERIFY2(error.Message().contains("x-no-such-code") && error.Message().contains(fileName),
+                     qPrintable(error.Message()));
+        }
     }
 
     void refusedFiles_data()

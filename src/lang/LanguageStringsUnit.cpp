@@ -129,6 +129,7 @@ QString APP_DeviceCardsCleared = QStringLiteral("The device's cards were cleared
 QString APP_CardsNotReadBack = QStringLiteral("The cards written could not be read back to check them:");
 QString APP_AskingAddress = QStringLiteral("Asking address %d...");
 QString APP_TraceStartRefused = QStringLiteral("The door station did not acknowledge Start Trace.");
+QString APP_LogLinesDropped = QStringLiteral("%d older lines were dropped; the log keeps the latest lines.");
 QString Btn_OpenTrace = QStringLiteral("Open");
 QString Title_OpenTrace = QStringLiteral("Open Trace");
 QString Label_PTraceFilter = QStringLiteral("Filter");
@@ -614,6 +615,7 @@ static const TKeyedText KeyedTextList[] = {
     {"APP_CardsNotReadBack", &APP_CardsNotReadBack},
     {"APP_AskingAddress", &APP_AskingAddress},
     {"APP_TraceStartRefused", &APP_TraceStartRefused},
+    {"APP_LogLinesDropped", &APP_LogLinesDropped},
     {"Btn_OpenTrace", &Btn_OpenTrace},
     {"Title_OpenTrace", &Title_OpenTrace},
     {"Label_PTraceFilter", &Label_PTraceFilter},

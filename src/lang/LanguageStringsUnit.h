@@ -136,6 +136,7 @@ extern QString APP_CardsNotReadBack;
 // Debug and trace pages
 extern QString APP_AskingAddress;
 extern QString APP_TraceStartRefused;
+extern QString APP_LogLinesDropped;
 extern QString Btn_OpenTrace;
 extern QString Title_OpenTrace;
 extern QString Label_PTraceFilter;

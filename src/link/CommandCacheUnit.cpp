@@ -26,6 +26,7 @@ std::atomic<bool> Executing = false;
 
 QMutex LogLock;
 QStringList TrafficLog;
+qint64 DroppedLogLines = 0;
 QMutex TraceLock;
 TTraceItemList TraceList;
 
@@ -131,15 +132,22 @@ void ExecuteCommand(const TBaseDeviceCmd &cmd, TCmdExecuteResult &result)
         result.ReturnCmd = CreateReplyCommand(reply);
 }
 
-QStringList FetchLog()
+QStringList FetchLog(qint64 *droppedLines)
 {
     QMutexLocker lock(&LogLock);
+    const qint64 dropped = std::exchange(DroppedLogLines, 0);
+    if (droppedLines)
+        *droppedLines = dropped;
     return std::exchange(TrafficLog, QStringList());
 }
 
 void AppendTrafficLog(const QString &line)
 {
     QMutexLocker lock(&LogLock);
+    if (TrafficLog.size() >= TrafficLogLimit) {
+        TrafficLog.removeFirst();
+        ++DroppedLogLines;
+    }
     TrafficLog.append(line);
 }
 

@@ -15,6 +15,14 @@ enum class TPortWait { Input, WokenUp, TimedOut, Closed };
 // else /dev/ttyUSB<n-1>.
 QString ComPortDevicePath(int comPort);
 
+// COM port numbers run from 1 to 255 (the port keeps its number in a byte);
+// any other number is no port and stands for COM1, as an unreadable one does.
+inline constexpr int LastComPort = 255;
+constexpr int UsableComPort(int comPort)
+{
+    return comPort >= 1 && comPort <= LastComPort ? comPort : 1;
+}
+
 class TMy485Comm
 {
 public:

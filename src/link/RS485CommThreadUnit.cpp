@@ -68,8 +68,8 @@ void TRS485CommThread::SetBaud(int value)
 
 void TRS485CommThread::SetComPort(int value)
 {
-    FComPort = value;
-    FRS485Comm->SetComPort(quint8(value));
+    FComPort = UsableComPort(value);
+    FRS485Comm->SetComPort(quint8(FComPort));
 }
 
 void TRS485CommThread::SetTracing(bool value)

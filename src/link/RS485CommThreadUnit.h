@@ -111,8 +111,12 @@ void SetCommandWaiter(TCommandWaiter *waiter);
 // one caller at a time (the GUI thread); a call made while another one waits
 // (from an event handled during the wait) fails at once.
 void ExecuteCommand(const TBaseDeviceCmd &cmd, TCmdExecuteResult &result);
-// Every traffic log line in order; the log is emptied.
-QStringList FetchLog();
+// The traffic log keeps the last TrafficLogLimit lines, so a long session
+// does not fill the memory.
+inline constexpr qsizetype TrafficLogLimit = 10000;
+// Every traffic log line kept, in order; the log is emptied. *droppedLines,
+// when given, is set to the count of older lines dropped since the last fetch.
+QStringList FetchLog(qint64 *droppedLines = nullptr);
 // Every captured trace record in arrival order; the capture list is emptied.
 TTraceItemList FetchTraceItems();
 void ClearTraceItems();

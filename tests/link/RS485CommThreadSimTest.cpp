@@ -1,6 +1,7 @@
 // The link thread against the simulated door station over a pseudo-terminal:
 // complete exchanges, detection, retries and time-outs, trace capture.
 
+#include "CommandCacheUnit.h"
 #include "DeviceCmdsUnit.h"
 #include "DoorStationSimUnit.h"
 #include "RS485CommThreadUnit.h"
@@ -104,6 +105,8 @@ private slots:
     void traceFramesCapturedOnlyWhileTracing();
     void presenceChecksPauseWhileTracingOrNotDetecting();
     void trafficLogHoldsTheExchange();
+    void trafficLogKeepsTheLastLines_data();
+    void trafficLogKeepsTheLastLines();
 };
 
 void RS485CommThreadSimTest::roundTripOfEveryFamily()
@@ -441,6 +444,34 @@ void RS485CommThreadSimTest::trafficLogHoldsTheExchange()
     QVERIFY(logged(AckFrame)); // the reply was acknowledged
     QVERIFY(FetchLog().size() < lines.size());
     QCOMPARE(TrafficLogLine(QByteArray::fromHex("020a"), 1234567), QStringLiteral("1234567:   020A"));
+}
+
+void RS485CommThreadSimTest::trafficLogKeepsTheLastLines_data()
+{
+    QTest::addColumn<int>("appended");
+    QTest::newRow("below the limit") << 10;
+    QTest::newRow("at the limit") << int(TrafficLogLimit);
+    QTest::newRow("one over") << int(TrafficLogLimit) + 1;
+    QTest::newRow("two and a half times") << int(TrafficLogLimit) * 5 / 2;
+}
+
+void RS485CommThreadSimTest::trafficLogKeepsTheLastLines()
+{
+    QFETCH(int, appended);
+    FetchLog();
+    for (int i = 0; i < appended; ++i)
+        AppendTrafficLog(QString::number(i));
+    qint64 dropped = -1;
+    const QStringList lines = FetchLog(&dropped);
+    const int kept = qMin(appended, int(TrafficLogLimit));
+    QCOMPARE(lines.size(), kept);
+    QCOMPARE(dropped, qint64(appended - kept));
+    QCOMPARE(lines.first(), QString::number(appended - kept));
+    QCOMPARE(lines.last(), QString::number(appended - 1));
+    // The count starts again after each fetch.
+    AppendTrafficLog(QStringLiteral("next"));
+    QCOMPARE(FetchLog(&dropped), QStringList{QStringLiteral("next")});
+    QCOMPARE(dropped, qint64(0));
 }
 
 QTEST_GUILESS_MAIN(RS485CommThreadSimTest)

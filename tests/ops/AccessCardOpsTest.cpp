@@ -63,13 +63,17 @@ void EmptyStore(TDoorStationSim &sim)
     sim.ModifyState([](TSimDeviceState &state) { state.Cards.fill(TSimCardSlot{}); });
 }
 
-// The faults of a noisy line, each at 3 %.
+// The faults of a noisy line, each at 3 % (bench/card_faults.sh -p sets another
+// percentage through ZAN64_FAULT_PERCENT).
 TSimFaults NoisyLine()
 {
+    bool given = false;
+    const double percent = qEnvironmentVariable("ZAN64_FAULT_PERCENT").toDouble(&given);
+    const double probability = given && percent >= 0 && percent <= 100 ? percent / 100 : 0.03;
     TSimFaults faults;
-    faults.GarbageBefore.Probability = 0.03;
-    faults.CorruptFrame.Probability = 0.03;
-    faults.DropAck.Probability = 0.03;
+    faults.GarbageBefore.Probability = probability;
+    faults.CorruptFrame.Probability = probability;
+    faults.DropAck.Probability = probability;
     return faults;
 }
 

@@ -2,6 +2,7 @@
 
 #include "CliOptionsUnit.h"
 #include "CliRunUnit.h"
+#include "FileReplaceUnit.h"
 
 #include <QGuiApplication>
 
@@ -24,6 +25,7 @@ QStringList CommandLineArguments(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    IgnoreFileSizeSignal();
     // The tool shows no window. The PDF report needs a GUI application, which
     // runs on the offscreen platform unless the caller chose another; every
     // other command makes do with a core application.

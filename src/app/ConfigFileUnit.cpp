@@ -3,6 +3,7 @@
 #include "CodePageUnit.h"
 #include "LanguageStringsUnit.h"
 #include "LanguageUnit.h"
+#include "My485CommUnit.h"
 #include "ProgramFolderUnit.h"
 #include "XmlFileUnit.h"
 
@@ -15,6 +16,8 @@ int ComPortSetting = 1;
 namespace
 {
 
+const QString ConfigFileName = QStringLiteral("Config.xml");
+
 // Writes "Config.xml" from ComPortSetting and the given language code.
 bool WriteSettings(const QString &languageCode, QString *error)
 {
@@ -26,7 +29,19 @@ bool WriteSettings(const QString &languageCode, QString *error)
 
 QString ConfigFilePath()
 {
-    return QDir(SettingsFolder()).filePath(QStringLiteral("Config.xml"));
+    return QDir(SettingsFolder()).filePath(ConfigFileName);
+}
+
+QString ChooseConfigFile(const QString &writtenPath, const QString &programFolderPath)
+{
+    if (!QFileInfo::exists(writtenPath) && QFileInfo::exists(programFolderPath))
+        return programFolderPath;
+    return writtenPath;
+}
+
+QString ConfigFileReadPath()
+{
+    return ChooseConfigFile(ConfigFilePath(), QDir(ProgramFolder()).filePath(ConfigFileName));
 }
 
 TConfigFileContent ReadConfigFile(const QString &path)
@@ -43,7 +58,7 @@ TConfigFileContent ReadConfigFile(const QString &path)
     if (!comPort.isNull()) {
         bool ok = false;
         const int portNum = comPort.attribute(QStringLiteral("PortNum")).toInt(&ok);
-        if (ok)
+        if (ok && UsableComPort(portNum) == portNum)
             content.PortNum = portNum;
     }
     const QDomElement language = root.firstChildElement(QStringLiteral("Language"));
@@ -73,7 +88,7 @@ bool SaveConfigFile(QString *error)
 
 bool InitConfigFile()
 {
-    if (QFileInfo::exists(ConfigFilePath()))
+    if (QFileInfo::exists(ConfigFileReadPath()))
         return true;
     QString code = SystemLanguageCode();
     if (FindLanguageCode(code) < 0 || LanguageFilePath(code).isEmpty())
@@ -88,7 +103,7 @@ bool InitConfigFile()
 
 std::optional<TConfigFileContent> ApplyConfigFile()
 {
-    const QString path = ConfigFilePath();
+    const QString path = ConfigFileReadPath();
     if (!QFileInfo::exists(path))
         return std::nullopt;
     const TConfigFileContent content = ReadConfigFile(path);

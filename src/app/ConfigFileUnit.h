@@ -8,9 +8,9 @@
 //
 // Elements are found by name in any order; other content is ignored and the
 // bit rate is written but never read back. A file that is missing, not
-// well-formed, without "Root", with a "PortNum" that is not a number or a
-// language code that is not in the list never stops the program: whatever
-// cannot be read keeps its initial setting.
+// well-formed, without "Root", with a "PortNum" that is not a number from 1 to
+// 255 or a language code that is not in the list never stops the program:
+// whatever cannot be read keeps its initial setting.
 
 #include <QString>
 
@@ -21,8 +21,18 @@ extern int ComPortSetting;
 // Bit rate of the bus port: always 9615 bit/s (not 9600).
 constexpr int BaudRateSetting = 9615;
 
-// Path of "Config.xml" in the settings folder (ProgramFolderUnit.h).
+// Path of "Config.xml" in the settings folder (ProgramFolderUnit.h): where
+// the settings are written.
 QString ConfigFilePath();
+
+// Where the settings are read from: the written file when it exists, else the
+// program folder's when the program folder has one but cannot be written (an
+// installed program), else the written file's path. So a program folder's
+// file holds until the first save, which goes to the user's folder.
+QString ConfigFileReadPath();
+// The choice ConfigFileReadPath makes between the path written and the
+// program folder's "Config.xml".
+QString ChooseConfigFile(const QString &writtenPath, const QString &programFolderPath);
 
 // What a settings file holds; a value is absent when the file does not give
 // a usable one.
@@ -40,12 +50,12 @@ bool WriteConfigFile(const QString &path, int portNum, const QString &languageCo
 // "Config.xml", creating the settings folder when needed.
 bool SaveConfigFile(QString *error);
 
-// First run: when "Config.xml" does not exist, writes it with the initial port
+// First run: when there is no "Config.xml" to read, writes it with the initial port
 // and the system language, or "ENU" when that language is not in the list or
 // has no language file. Returns false only when the file could not be written.
 bool InitConfigFile();
 
-// Reads "Config.xml" when it exists and takes the port and the language it
+// Reads "Config.xml" (ConfigFileReadPath) when it exists and takes the port and the language it
 // gives into ComPortSetting and LanguageIndex. Returns what the file gave, or
 // none when there is no file.
 std::optional<TConfigFileContent> ApplyConfigFile();

@@ -401,7 +401,9 @@ void TMainForm::MM_Help_ContentClick()
 void TMainForm::MM_Help_ViewLogClick()
 {
     const auto dialog = CreateForm<TViewLogForm>(this);
-    dialog->LogList()->setPlainText(FetchLog().join(QLatin1Char('\n')));
+    qint64 droppedLines = 0;
+    const QStringList lines = FetchLog(&droppedLines);
+    dialog->ShowLog(lines, droppedLines);
     dialog->exec();
 }
 

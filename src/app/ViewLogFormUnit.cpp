@@ -1,7 +1,11 @@
 #include "ViewLogFormUnit.h"
 
+#include "LanguageStringsUnit.h"
+
 #include <QFontDatabase>
+
 #include <QVBoxLayout>
+#include <climits>
 
 TViewLogForm::TViewLogForm(QWidget *owner) : TBaseBoxForm(owner), FLogList(new QPlainTextEdit(ContentPanel()))
 {
@@ -21,4 +25,13 @@ TViewLogForm::TViewLogForm(QWidget *owner) : TBaseBoxForm(owner), FLogList(new Q
 
     Btn_Cancel()->hide();
     connect(Btn_OK(), &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TViewLogForm::ShowLog(const QStringList &lines, qint64 droppedLines)
+{
+    QStringList shown;
+    if (droppedLines > 0)
+        shown << Texts::WithNumber(Texts::APP_LogLinesDropped, int(qMin<qint64>(droppedLines, INT_MAX)));
+    shown << lines;
+    FLogList->setPlainText(shown.join(QLatin1Char('\n')));
 }

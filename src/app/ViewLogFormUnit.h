@@ -1,6 +1,6 @@
 #pragma once
 // The traffic log viewer: shows the lines of the link's traffic log, one per
-// line, scrollable both ways. The main window fills LogList and shows it.
+// line, scrollable both ways. The main window fills it with ShowLog and shows it.
 
 #include "BaseFormUnit.h"
 
@@ -13,6 +13,8 @@ public:
     explicit TViewLogForm(QWidget *owner = nullptr);
 
     QPlainTextEdit *LogList() const { return FLogList; }
+    // Shows the lines; when older lines were dropped, a first line says how many.
+    void ShowLog(const QStringList &lines, qint64 droppedLines);
 
 private:
     QPlainTextEdit *FLogList;

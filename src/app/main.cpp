@@ -2,6 +2,7 @@
 // door station, reached as COM1.
 
 #include "DemoModeUnit.h"
+#include "FileReplaceUnit.h"
 #include "LanguageUnit.h"
 #include "MainFormUnit.h"
 #include "SplashFormUnit.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char *argv[])
 {
+    IgnoreFileSizeSignal();
     InitLanguageIndex();
     QApplication app(argc, argv);
 

@@ -166,6 +166,8 @@ private slots:
     void comDialogSelection();
     void demoModeKeepsStoredPort();
     void viewLogShowsOnlyNewTraffic();
+    void viewLogSaysOlderLinesWereDropped_data();
+    void viewLogSaysOlderLinesWereDropped();
     void closeWithUnsavedDataAsks_data();
     void closeWithUnsavedDataAsks();
     void changedCardListAsksFirst_data();
@@ -650,6 +652,26 @@ void TMainFormTest::viewLogShowsOnlyNewTraffic()
         QVERIFY2(!first.contains(line), qPrintable(line));
     const auto tick = [](const QString &line) { return line.section(':', 0, 0).toLongLong(); };
     QVERIFY(tick(second.constFirst()) >= tick(first.constLast()));
+}
+
+void TMainFormTest::viewLogSaysOlderLinesWereDropped_data()
+{
+    QTest::addColumn<qint64>("dropped");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList lines{"10:   02", "11:   03"};
+    QTest::newRow("nothing dropped") << qint64(0) << lines;
+    QTest::newRow("older lines dropped")
+        << qint64(12345)
+        << QStringList{"12345 older lines were dropped; the log keeps the latest lines."} + lines;
+}
+
+void TMainFormTest::viewLogSaysOlderLinesWereDropped()
+{
+    QFETCH(qint64, dropped);
+    QFETCH(QStringList, shown);
+    TViewLogForm form;
+    form.ShowLog({"10:   02", "11:   03"}, dropped);
+    QCOMPARE(form.LogList()->toPlainText().split('\n'), shown);
 }
 
 void TMainFormTest::closeWithUnsavedDataAsks_data()

@@ -182,6 +182,10 @@ private slots:
         QTest::newRow("PortNum not a number")
             << QByteArray("<Root><ComPort PortNum=\"COM5\"/><Language Language=\"ESP\"/></Root>") << 1
             << "ESP";
+        QTest::newRow("PortNum below 1") << QByteArray("<Root><ComPort PortNum=\"-7\"/></Root>") << 1 << Deu;
+        QTest::newRow("PortNum above 255")
+            << QByteArray("<Root><ComPort PortNum=\"257\"/></Root>") << 1 << Deu;
+        QTest::newRow("PortNum 255") << QByteArray("<Root><ComPort PortNum=\"255\"/></Root>") << 255 << Deu;
         QTest::newRow("PortNum missing")
             << QByteArray("<Root><ComPort BaudRate=\"9615\"/></Root>") << 1 << Deu;
         QTest::newRow("code not in the list")
@@ -300,6 +304,36 @@ private slots:
         QVERIFY(InitConfigFile());
         QCOMPARE(ConfigAttributes(expected + QStringLiteral("/Config.xml")), ExpectedAttributes(1, "ENU"));
         QVERIFY(QDir(expected).removeRecursively());
+    }
+
+    // An installed program folder that cannot be written: its "Config.xml" is
+    // read until the first save, which goes to the user's folder and is read
+    // from then on.
+    void configFileChoice_data()
+    {
+        QTest::addColumn<bool>("userFile");
+        QTest::addColumn<bool>("programFile");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("only the program folder's") << false << true << "program";
+        QTest::newRow("both, after a save") << true << true << "user";
+        QTest::newRow("only the user's") << true << false << "user";
+        QTest::newRow("none: the one to write") << false << false << "user";
+    }
+
+    void configFileChoice()
+    {
+        QFETCH(bool, userFile);
+        QFETCH(bool, programFile);
+        QFETCH(QString, chosen);
+        const QString user = InFolder(QStringLiteral("user/Config.xml"));
+        const QString program = InFolder(QStringLiteral("program/Config.xml"));
+        QDir(FFolder->path()).mkpath(QStringLiteral("user"));
+        QDir(FFolder->path()).mkpath(QStringLiteral("program"));
+        if (userFile)
+            WriteBytes(user, "<Root/>");
+        if (programFile)
+            WriteBytes(program, "<Root/>");
+        QCOMPARE(ChooseConfigFile(user, program), chosen == "user" ? user : program);
     }
 
     // Program files are found whatever the case of their names, in the program

@@ -102,11 +102,10 @@ bool ReplaceFileContent(const QByteArray &bytes, const QString &fileName, QStrin
     if (fd < 0)
         return fail(errno);
     // The new content keeps the permissions of the file it replaces.
-    struct stat old {
-    };
-    bool written = (::stat(QFile::encodeName(filePath).constData(), &old) != 0 ||
-                    ::fchmod(fd, old.st_mode & 07777) == 0) &&
-                   WriteAll(fd, bytes) && ::fsync(fd) == 0 &&
+    struct stat old = {};
+    const bool modeKept =
+        ::stat(QFile::encodeName(filePath).constData(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
+    bool written = modeKept && WriteAll(fd, bytes) && ::fsync(fd) == 0 &&
                    (!temporaryPath.isEmpty() || LinkUnnamed(fd, filePath, &temporaryPath));
     int code = errno;
     if (::close(fd) != 0 && written) {

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,6 +32,15 @@ int RunChild(QProcess &child, const QString &kind, const QString &fileName)
     if (!child.waitForFinished(ProcessWaitMs) || child.exitStatus() != QProcess::NormalExit)
         return -1;
     return child.exitCode();
+}
+
+// The file's content; the save time that a device file records is left out,
+// as saves in different seconds differ in it.
+QString Content(const QString &fileName)
+{
+    static const QRegularExpression saveTime(QStringLiteral("ExportTime=\"[^\"]*\""));
+    const QByteArray bytes = ReadBytes(fileName);
+    return bytes.startsWith("\xFF\xFE") ? Utf16Text(bytes).remove(saveTime) : QString::fromLatin1(bytes);
 }
 
 // The names in the folder other than the file itself.
@@ -69,7 +79,7 @@ private slots:
         const QString fileName = dir.filePath(name);
         QProcess child;
         QCOMPARE(RunChild(child, kind, fileName), 0);
-        const QByteArray whole = ReadBytes(fileName);
+        const QString whole = Content(fileName);
         QVERIFY(!whole.isEmpty());
 
         for (int kill = 0; kill < Kills; ++kill) {
@@ -82,14 +92,14 @@ private slots:
             QCOMPARE(child.exitStatus(), QProcess::CrashExit);
             // Every save writes the same content, so the file is that content,
             // never a part of it.
-            QCOMPARE(ReadBytes(fileName), whole);
+            QCOMPARE(Content(fileName), whole);
             // A kill between naming the copy and the rename can leave a copy
             // of our own name pattern, which the next save removes.
             for (const QString &other : OtherNames(fileName))
                 QVERIFY2(IsTemporaryCopyName(other, name), qPrintable(other));
         }
         QCOMPARE(RunChild(child, kind, fileName), 0);
-        QCOMPARE(ReadBytes(fileName), whole);
+        QCOMPARE(Content(fileName), whole);
         QCOMPARE(OtherNames(fileName), QStringList());
     }
 

@@ -174,8 +174,17 @@ bool ChangesGroup(const QList<TParamAssignment> &assignments, TParamGroup group)
     return false;
 }
 
+bool SetsLanguage(const QList<TParamAssignment> &assignments)
+{
+    for (const TParamAssignment &assignment : assignments)
+        if (assignment.Param->Kind == TParamKind::LanguageList)
+            return true;
+    return false;
+}
+
 // Reads the values the assignments do not change, then writes every group
-// that one of them changes.
+// that one of them changes. The basic group goes first; when the advanced one
+// fails after it, the message says which was written.
 void RunParamsSet(const TCliContext &context)
 {
     const QList<TParamAssignment> assignments = ParseParamAssignments(context.Options.Operands);
@@ -183,6 +192,9 @@ void RunParamsSet(const TCliContext &context)
     const bool advanced = ChangesGroup(assignments, TParamGroup::Advanced);
 
     const TDeviceOps ops = ConnectDevice(context);
+    // Parameter version 0 carries no language byte in the advanced write.
+    if (ops.ParamVer() == '0' && SetsLanguage(assignments))
+        ShowErrorAndAbort(Texts::APP_LanguageNotCarried);
     TDevice_ZAN64S device;
     TDeviceLists lists;
     for (const TParamAssignment &assignment : assignments) {
@@ -193,15 +205,22 @@ void RunParamsSet(const TCliContext &context)
         CheckDeviceListRange(assignment, lists);
     }
     if (basic)
-        ReadDeviceProperty(ops, device);
+        ReadDevicePropertyComplete(ops, device);
     if (advanced)
         ReadAdvParams(ops, device);
     for (const TParamAssignment &assignment : assignments)
         ApplyParamAssignment(assignment, device);
     if (basic)
         DownloadParams(ops, device);
-    if (advanced)
-        DownloadAdvParams(ops, device);
+    if (advanced) {
+        try {
+            DownloadAdvParams(ops, device);
+        } catch (const EAbort &failure) {
+            if (!basic)
+                throw;
+            ShowErrorAndAbort(failure.Message() + QLatin1Char('\n') + Texts::APP_OnlyBasicParamsWritten);
+        }
+    }
     context.Ui.ShowInfo(Texts::APP_DownloadSucc);
 }
 
@@ -269,8 +288,7 @@ void RunTagsDownload(const TCliContext &context)
         device.SetDeviceName(*options.BlockName);
     else
         ReadDeviceName(ops, device);
-    DownloadProjectName(ops, device);
-    DownloadDeviceName(ops, device);
+    DownloadTags(ops, device);
     context.Ui.ShowInfo(Texts::APP_DownloadSucc);
 }
 

@@ -435,6 +435,8 @@ void TSimEngine::OnFrame()
         } else {
             answer = SimHandleCommand(FState, code, FReader.Payload());
             dropReply = answer.HasReply && FFaults.DropReply.Hit(FRandom);
+            if (answer.HasReply && !dropReply && FFaults.ShortReply.Hit(FRandom))
+                answer.Reply.truncate(answer.Reply.size() / 2);
             delayMs = FFaults.ReplyDelayMs;
         }
     }

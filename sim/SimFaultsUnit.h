@@ -22,6 +22,7 @@ struct TSimFaults {
     TSimFaultRule DropAck;       // a command gets no acknowledgement (and no reply)
     TSimFaultRule RefuseAck;     // a command is acknowledged with "1" (not accepted)
     TSimFaultRule DropReply;     // acknowledged, but the reply is not sent
+    TSimFaultRule ShortReply;    // the reply goes out with half its payload, in a sound frame
     int ReplyDelayMs = 0;        // pause between acknowledgement and reply
     TSimFaultRule GarbageBefore; // stray bytes go out before a frame
     QByteArray Garbage = QByteArrayLiteral("\x55\xAA\x0B\x03");

@@ -28,6 +28,7 @@ void TDeviceCmd_31_R::DoParse()
         FParamVer = DataByte(0);
     try {
         ParseIdentity();
+        FComplete = true;
     } catch (const EConvertError &) {
         // A field that cannot be read ends the identity part; the rest stay empty.
     }

@@ -80,6 +80,9 @@ public:
     int UnlockRelay() const { return FUnlockRelay; }
     long double StandbyVoltage() const { return FStandbyVoltage; }
     long double WorkVoltage() const { return FWorkVoltage; }
+    // Every field from offset 1 to 45 was read; a short or malformed reply
+    // leaves this false.
+    bool Complete() const { return FComplete; }
 
 private:
     void ParseIdentity();
@@ -100,6 +103,7 @@ private:
     int FUnlockRelay = 0;
     long double FStandbyVoltage = 0;
     long double FWorkVoltage = 0;
+    bool FComplete = false;
 };
 
 // 0x32: write the serial number, a 10-character text whose first four

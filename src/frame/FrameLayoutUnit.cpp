@@ -9,6 +9,7 @@
 #include "AccessFilePageUnit.h"
 #include "DebugPageUnit.h"
 #include "LanguageStringsUnit.h"
+#include "ParamSpinBoxUnit.h"
 #include "RoomTablePageUnit.h"
 #include "TracePageUnit.h"
 
@@ -46,7 +47,7 @@ QPushButton *NewButton(const char *name, const QString &text)
 
 QSpinBox *NewSpinBox(const char *name, int minimum, int maximum)
 {
-    auto *spin = Named(new QSpinBox, name);
+    auto *spin = Named(new TParamSpinBox, name);
     spin->setRange(minimum, maximum);
     spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     spin->setMinimumWidth(90);

@@ -12,8 +12,7 @@ void TDefDeviceWorkFrame::Btn_DownloadTagsClick()
     RunAction([this] {
         DownloadToDevice([this](const TDeviceOps &ops) {
             UpdateTags();
-            DownloadProjectName(ops, *FDevice);
-            DownloadDeviceName(ops, *FDevice);
+            DownloadTags(ops, *FDevice);
             FEdit_DeviceName->setText(FDevice->DeviceName());
         });
     });

@@ -6,6 +6,7 @@
 #include "DeviceDataUnit.h"
 #include "DeviceWriteUnit.h"
 #include "LanguageStringsUnit.h"
+#include "ParamTableUnit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -45,6 +46,14 @@ bool FillList(QComboBox *list, const QStringList &names)
     list->addItems(names);
     list->setCurrentIndex(index < names.size() ? index : -1);
     return list->currentIndex() != index;
+}
+
+QStringList ListItems(const QComboBox *list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->itemText(i));
+    return items;
 }
 
 } // namespace
@@ -111,6 +120,8 @@ void TDefDeviceWorkFrame::UpdateAdvParams()
     FDevice->SetWorkingMode(FCB_WorkingMode->currentIndex());
     FDevice->SetRoomTableMode(RoomTableModeShown());
     FDevice->SetLanguage(FCB_Language->currentIndex());
+    for (const QLineEdit *code : {FEdit_UnlockCode1, FEdit_UnlockCode2, FEdit_InputMode})
+        RequirePayloadText(code->text());
     FDevice->SetUnlockcode1(TextToPayload(FEdit_UnlockCode1->text()));
     FDevice->SetUnlockcode2(TextToPayload(FEdit_UnlockCode2->text()));
     FDevice->SetInputMode(TextToPayload(FEdit_InputMode->text()));
@@ -130,6 +141,23 @@ int TDefDeviceWorkFrame::RoomTableModeShown() const
     if (!number || mode > MaxRoomTableMode)
         ShowErrorAndAbort(Texts::APP_RoomTableModeInvalid);
     return mode;
+}
+
+QStringList TDefDeviceWorkFrame::ValuesPagesCannotShow(const TDevice_ZAN64S &device) const
+{
+    TDeviceLists shown;
+    shown.Tones = ListItems(FCB_ToneSelect);
+    shown.Languages = ListItems(FCB_Language);
+    // The device's lists are known only once an upload has filled them; the
+    // Room Table Mode list also shows mode numbers beyond its items.
+    const auto checked = [&shown](const TParamDef &param) {
+        if (param.Kind == TParamKind::ToneList)
+            return !shown.Tones.isEmpty();
+        if (param.Kind == TParamKind::LanguageList)
+            return !shown.Languages.isEmpty();
+        return param.GetNumber != &TDevice_ZAN64S::RoomTableMode;
+    };
+    return RecordRangeErrors(device, shown, checked);
 }
 
 void TDefDeviceWorkFrame::FillToneList(const QStringList &names)

@@ -208,6 +208,16 @@ void TDefDeviceWorkFrame::LoadFromFile()
     if (fileName.isEmpty())
         return;
     FRoomTablePage->CheckDeviceFile(fileName);
+    {
+        // A file the pages cannot show as it is is refused whole, so nothing
+        // is clamped or unselected on the way, and the record stays as it was.
+        TDevice_ZAN64S loaded;
+        loaded.LoadFromFile(fileName);
+        const QStringList outOfRange = ValuesPagesCannotShow(loaded);
+        if (!outOfRange.isEmpty())
+            ShowErrorAndAbort(Texts::APP_FileValuesOutOfRange + QLatin1Char('\n') +
+                              outOfRange.join(QLatin1Char('\n')));
+    }
     FDevice->LoadFromFile(fileName);
     ShowDeviceInfo();
     ShowParams();

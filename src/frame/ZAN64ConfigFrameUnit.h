@@ -152,6 +152,9 @@ private:
     // The Room Table Mode as typed or chosen; abandons the action for a text
     // that is neither an item nor a mode number.
     int RoomTableModeShown() const;
+    // The record's values that the parameter pages cannot show, one line
+    // each (name, value and range); empty when the pages show them all.
+    QStringList ValuesPagesCannotShow(const TDevice_ZAN64S &device) const;
     // Within an action: when a valid device is linked, runs the download behind
     // the busy cursor and then tells the user it succeeded; else does nothing.
     void DownloadToDevice(const std::function<void(const TDeviceOps &)> &download);

@@ -178,6 +178,20 @@ QByteArray UnicodeToAnsi(const QString &text, int codePage)
     return CachedConverter<QStringEncoder>(codePage).encode(text);
 }
 
+QStringList UncarriedCharacters(const QString &text, int codePage)
+{
+    QStringList uncarried;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (AnsiToUnicode(UnicodeToAnsi(character, codePage), codePage) != character &&
+            !uncarried.contains(character))
+            uncarried.append(character);
+        i += length;
+    }
+    return uncarried;
+}
+
 QString DecodeTextBytes(const QByteArray &bytes, TTextFallback fallback)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))

@@ -30,6 +30,9 @@ int SystemAnsiCodePage();
 // become U+FFFD, characters it cannot encode become '?'.
 QString AnsiToUnicode(const QByteArray &bytes, int codePage = SystemAnsiCodePage());
 QByteArray UnicodeToAnsi(const QString &text, int codePage = SystemAnsiCodePage());
+// The characters of the text (each once, in order of appearance) that do not
+// come back unchanged from the code page: those UnicodeToAnsi would replace.
+QStringList UncarriedCharacters(const QString &text, int codePage = SystemAnsiCodePage());
 
 // How DecodeTextBytes reads bytes without a byte-order mark.
 enum class TTextFallback { Ansi, Utf8 };

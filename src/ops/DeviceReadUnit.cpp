@@ -55,21 +55,34 @@ std::unique_ptr<TDeviceCmd_36_R> QueryTag(const TDeviceOps &ops, char frameType)
     return ops.Query<TDeviceCmd_36_R>(query, Texts::APP_UploadFail);
 }
 
+void CopyProperty(const TDeviceCmd_31_R &reply, TDevice_ZAN64S &device)
+{
+    device.SetMonTime(reply.MonTime());
+    device.SetWaitTime(reply.WaitTime());
+    device.SetTalkTime(reply.TalkTime());
+    device.SetUnLockTime(reply.UnlockTime());
+    device.SetMonSpeak(reply.MonSpeak());
+    device.SetMonUnLock(reply.MonUnLock());
+    device.SetUnLockRelay(reply.UnlockRelay());
+    CopyIdentity(reply, device);
+    device.SetDataChanged(true);
+}
+
 } // namespace
 
 void ReadDeviceProperty(const TDeviceOps &ops, TDevice_ZAN64S &device)
 {
     ops.Ui().SetProgressTip(Texts::APP_UploadingDevProperty);
+    CopyProperty(*QueryIdentity(ops), device);
+}
+
+void ReadDevicePropertyComplete(const TDeviceOps &ops, TDevice_ZAN64S &device)
+{
+    ops.Ui().SetProgressTip(Texts::APP_UploadingDevProperty);
     const auto reply = QueryIdentity(ops);
-    device.SetMonTime(reply->MonTime());
-    device.SetWaitTime(reply->WaitTime());
-    device.SetTalkTime(reply->TalkTime());
-    device.SetUnLockTime(reply->UnlockTime());
-    device.SetMonSpeak(reply->MonSpeak());
-    device.SetMonUnLock(reply->MonUnLock());
-    device.SetUnLockRelay(reply->UnlockRelay());
-    CopyIdentity(*reply, device);
-    device.SetDataChanged(true);
+    if (!reply->Complete())
+        ShowErrorAndAbort(Texts::APP_IncompleteParamReply);
+    CopyProperty(*reply, device);
 }
 
 void ReadDeviceIdentity(const TDeviceOps &ops, TDevice_ZAN64S &device)

@@ -14,6 +14,10 @@ class TDeviceCmd_C0_R;
 
 // Identity and basic parameters (0x31) into the record; marks the record changed.
 void ReadDeviceProperty(const TDeviceOps &ops, TDevice_ZAN64S &device);
+// The same for a read-modify-write, which sends every basic parameter back:
+// only a complete reply is taken, a short one abandons the action before
+// anything is stored.
+void ReadDevicePropertyComplete(const TDeviceOps &ops, TDevice_ZAN64S &device);
 // Identity only (0x31): versions, serial number, voltages and model.
 void ReadDeviceIdentity(const TDeviceOps &ops, TDevice_ZAN64S &device);
 // The names of the device's tones / display languages, in the device's order.

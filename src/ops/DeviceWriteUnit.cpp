@@ -1,8 +1,10 @@
 #include "DeviceWriteUnit.h"
 
+#include "CodePageUnit.h"
 #include "DeviceCmdParamUnit.h"
 #include "DeviceDataUnit.h"
 #include "LanguageStringsUnit.h"
+#include "ParamTableUnit.h"
 
 namespace
 {
@@ -16,6 +18,14 @@ void WriteTag(const TDeviceOps &ops, char frameType, const QByteArray &projectNa
     command.SetProjectName(projectName);
     command.SetDeviceName(deviceName);
     ops.Write(command, Texts::APP_DownloadFail);
+}
+
+void RequireFullCodes(const TDevice_ZAN64S &device)
+{
+    for (const TParamDef &param : ParamTable())
+        if (param.Kind == TParamKind::Code && (device.*param.GetBytes)().size() != param.Width)
+            ShowErrorAndAbort(
+                Texts::APP_CodeLengthRequired.arg(param.Caption->trimmed(), QString::number(param.Width)));
 }
 
 } // namespace
@@ -36,6 +46,7 @@ void DownloadParams(const TDeviceOps &ops, const TDevice_ZAN64S &device)
 
 void DownloadAdvParams(const TDeviceOps &ops, const TDevice_ZAN64S &device)
 {
+    RequireFullCodes(device);
     TDeviceCmd_40_S command;
     command.SetParamVer(ops.ParamVer());
     command.SetDoorplateMode(device.DoorplateMode());
@@ -55,10 +66,27 @@ void DownloadAdvParams(const TDeviceOps &ops, const TDevice_ZAN64S &device)
 
 void DownloadProjectName(const TDeviceOps &ops, const TDevice_ZAN64S &device)
 {
+    RequirePayloadText(device.ProjectName());
     WriteTag(ops, '0', TextToPayload(device.ProjectName()), QByteArray());
 }
 
 void DownloadDeviceName(const TDeviceOps &ops, const TDevice_ZAN64S &device)
 {
+    RequirePayloadText(device.DeviceName());
     WriteTag(ops, '1', QByteArray(), TextToPayload(device.DeviceName()));
+}
+
+void DownloadTags(const TDeviceOps &ops, const TDevice_ZAN64S &device)
+{
+    RequirePayloadText(device.DeviceName());
+    DownloadProjectName(ops, device);
+    DownloadDeviceName(ops, device);
+}
+
+void RequirePayloadText(const QString &text)
+{
+    const QStringList uncarried = UncarriedCharacters(text);
+    if (!uncarried.isEmpty())
+        ShowErrorAndAbort(Texts::APP_TextNotInCodePage.arg(text, QString::number(SystemAnsiCodePage()),
+                                                           uncarried.join(QLatin1Char(' '))));
 }

@@ -156,30 +156,34 @@ QString ParamRangeError(const TParamDef &param, int value, const TDeviceLists &l
     if (param.IsDeviceList()) {
         const QStringList &names = param.Kind == TParamKind::ToneList ? lists.Tones : lists.Languages;
         if (names.isEmpty())
-            return QStringLiteral("%1: the device's list is empty").arg(param.Label());
+            return Texts::APP_ParamListEmpty.arg(param.Label());
         maximum = int(names.size()) - 1;
     } else if (!param.HasFixedRange()) {
         return QString();
     }
     if (value >= param.Minimum && value <= maximum)
         return QString();
-    return QStringLiteral("%1: %2 is out of range (%3 to %4)")
-        .arg(param.Label())
-        .arg(value)
-        .arg(param.Minimum)
-        .arg(maximum);
+    return Texts::APP_ParamOutOfRange.arg(param.Label(), QString::number(value),
+                                          QString::number(param.Minimum), QString::number(maximum));
+}
+
+QStringList RecordRangeErrors(const TDevice_ZAN64S &device, const TDeviceLists &lists,
+                              const TParamFilter &checked)
+{
+    QStringList errors;
+    for (const TParamDef &param : ParamTable()) {
+        if (!param.GetNumber || !param.Writable() || (checked && !checked(param)))
+            continue;
+        const QString error = ParamRangeError(param, (device.*param.GetNumber)(), lists);
+        if (!error.isEmpty())
+            errors.append(error);
+    }
+    return errors;
 }
 
 QString RecordRangeError(const TDevice_ZAN64S &device, const TDeviceLists &lists)
 {
-    for (const TParamDef &param : ParamTable()) {
-        if (!param.GetNumber || !param.Writable())
-            continue;
-        const QString error = ParamRangeError(param, (device.*param.GetNumber)(), lists);
-        if (!error.isEmpty())
-            return error;
-    }
-    return QString();
+    return RecordRangeErrors(device, lists).join(QLatin1Char('\n'));
 }
 
 QString ParamItemText(const TParamDef &param, const TDevice_ZAN64S &device, const TDeviceLists &lists)

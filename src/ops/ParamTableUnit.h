@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // Which download carries a parameter: 0x30 (basic) or 0x40 (advanced).
@@ -67,6 +68,12 @@ QString ParamItemText(const TParamDef &param, const TDevice_ZAN64S &device, cons
 // Why the value is not one the pages offer (the spin box range, the item
 // list, the device's tone or language list); empty when it is one.
 QString ParamRangeError(const TParamDef &param, int value, const TDeviceLists &lists);
-// The first writable value of the record that the pages would not offer, as
-// ParamRangeError says it; empty when every value is within range.
+// Which writable number parameters a record check looks at.
+using TParamFilter = std::function<bool(const TParamDef &param)>;
+// Every writable value of the record that the pages would not offer, one
+// ParamRangeError line each, in page order; only the parameters the filter
+// accepts (all without one).
+QStringList RecordRangeErrors(const TDevice_ZAN64S &device, const TDeviceLists &lists,
+                              const TParamFilter &checked = {});
+// The same lines joined into one text; empty when every value is within range.
 QString RecordRangeError(const TDevice_ZAN64S &device, const TDeviceLists &lists);

@@ -2,6 +2,7 @@
 
 #include "DeviceCmdParamUnit.h"
 #include "DeviceDataUnit.h"
+#include "DeviceWriteUnit.h"
 #include "LanguageStringsUnit.h"
 
 namespace
@@ -123,6 +124,12 @@ void DownloadRoomTable(const TDeviceOps &ops, const TNameList &rooms)
     for (int row = 0; row < rooms.Count(); ++row)
         if (IsNamedRoom(*rooms.Objects(row)))
             named.append(rooms.Objects(row));
+    // Layout A carries the texts in the 8-bit code page; B carries UTF-16.
+    if (layout == TNameListLayout::A)
+        for (const TNameListItem *room : named) {
+            RequirePayloadText(room->UserCode());
+            RequirePayloadText(room->OwnerName());
+        }
 
     TUserInterface &ui = ops.Ui();
     {

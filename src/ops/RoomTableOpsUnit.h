@@ -35,7 +35,8 @@ int CountNamelessRooms(const TNameList &rooms);
 // (APP_NamelessRoomsNotSent).
 QString NamelessRoomsNote(int count);
 
-// "Download Room Table": checks the addresses, clears the device's name list
+// "Download Room Table": checks the addresses (and, in layout A, that the code
+// page carries every user code and name), clears the device's name list
 // (0x35, PV '0', 5000 ms), then writes each named room (0x33 frame type '3',
 // the device's PV, 5000 ms) numbered 1, 2, 3 … in list order; progress on the
 // way; ends with "Download success!". An empty table sends 0x35 alone.

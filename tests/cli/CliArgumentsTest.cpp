@@ -210,6 +210,12 @@ void TCliArgumentsTest::RecordRange()
     device.SetTalkTime(90);
     device.SetLanguage(1);
     QCOMPARE(RecordRangeError(device, lists), QStringLiteral("Language: 1 is out of range (0 to 0)"));
+    // Every such value is named, in page order.
+    device.SetWorkingMode(-1);
+    device.SetUnLockRelay(2);
+    QCOMPARE(RecordRangeError(device, lists), QStringLiteral("UnLockRelay: 2 is out of range (0 to 1)\n"
+                                                             "WorkingMode: -1 is out of range (0 to 4)\n"
+                                                             "Language: 1 is out of range (0 to 0)"));
 }
 
 QTEST_GUILESS_MAIN(TCliArgumentsTest)

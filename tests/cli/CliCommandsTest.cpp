@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,11 +66,14 @@ private slots:
     void ParamsSetWritesOnlyChangedGroups_data();
     void ParamsSetWritesOnlyChangedGroups();
     void ParamsSetOutsideDeviceListIsUsageError();
+    void ParamsSetRefused_data();
+    void ParamsSetRefused();
     void ParamsDownloadKeepsFieldsTheFileLacks();
     void ParamsDownloadRefusesBadFiles_data();
     void ParamsDownloadRefusesBadFiles();
     void TagsShowAndDownload();
     void TagNotGivenStays();
+    void TagTheCodePageCannotCarryIsRefused();
     void RoomsThroughFiles_data();
     void RoomsThroughFiles();
     void RoomsDownloadRefused_data();
@@ -453,6 +457,58 @@ void TCliCommandsTest::ParamsSetOutsideDeviceListIsUsageError()
     QVERIFY(!Received(0x40));
 }
 
+void TCliCommandsTest::ParamsSetRefused_data()
+{
+    QTest::addColumn<char>("paramVer");
+    QTest::addColumn<QStringList>("assignments");
+    QTest::addColumn<int>("faultAfterCode"); // the fault starts once the station has this command; 0: none
+    QTest::addColumn<bool>("shortReplies");  // the fault: replies cut to half, else every command refused
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("basicWritten");
+
+    QTest::newRow("language on parameter version 0")
+        << '0' << QStringList{"Language=3"} << 0 << false << Texts::APP_LanguageNotCarried << false;
+    QTest::newRow("language with a basic value on parameter version 0")
+        << '0' << QStringList{"MonTime=50", "Language=3"} << 0 << false << Texts::APP_LanguageNotCarried
+        << false;
+    QTest::newRow("short parameter reply after the type query")
+        << '1' << QStringList{"MonTime=50"} << 0x37 << true << Texts::APP_IncompleteParamReply << false;
+    QTest::newRow("advanced group fails after the basic one")
+        << '1' << QStringList{"MonTime=50", "ToneVoluem=15"} << 0x30 << false
+        << Texts::APP_DownloadFail + u'\n' + Texts::APP_OnlyBasicParamsWritten << true;
+}
+
+// A params set that cannot be carried out as asked ends with its message and
+// exit status 1; what reached the station is said, nothing else is written.
+void TCliCommandsTest::ParamsSetRefused()
+{
+    QFETCH(char, paramVer);
+    QFETCH(QStringList, assignments);
+    QFETCH(int, faultAfterCode);
+    QFETCH(bool, shortReplies);
+    QFETCH(QString, message);
+    QFETCH(bool, basicWritten);
+    StartStation(TSimDeviceState::DemoStation(paramVer));
+    const TSimDeviceState before = FSim->State();
+    TSimFaults fault;
+    (shortReplies ? fault.ShortReply : fault.RefuseAck).Count = 1000;
+    FSim->SetFrameObserver([this, faultAfterCode, fault](const TSimReceivedFrame &frame) {
+        if (frame.Code == faultAfterCode)
+            FSim->SetFaults(fault);
+    });
+
+    const TCtlRun run = Run(QStringList{"params", "set"} + assignments);
+    FSim->SetFrameObserver(nullptr);
+
+    QCOMPARE(run.ExitCode, 1);
+    QCOMPARE(run.Err, message + u'\n');
+    QCOMPARE(Received(0x30), basicWritten);
+    const TSimDeviceState after = FSim->State();
+    QCOMPARE(after.Basic.MonTime, basicWritten ? 50 : before.Basic.MonTime);
+    QCOMPARE(after.Advanced.ToneVolume, before.Advanced.ToneVolume);
+    QCOMPARE(after.Advanced.Language, before.Advanced.Language);
+}
+
 void TCliCommandsTest::ParamsDownloadKeepsFieldsTheFileLacks()
 {
     TSimDeviceState state = TSimDeviceState::DemoStation('1');
@@ -569,6 +625,19 @@ void TCliCommandsTest::TagsShowAndDownload()
     QCOMPARE(FSim->State().BlockName, QByteArray());
 }
 
+// The same refusal as the window's, before anything is sent.
+void TCliCommandsTest::TagTheCodePageCannotCarryIsRefused()
+{
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("ZAN64_CODEPAGE"), QStringLiteral("1252"));
+    const TCtlRun run = Run(
+        {"tags", "download", "--project", "Harbour", "--block", QString::fromUtf8("Блок 7")}, environment);
+    QCOMPARE(run.ExitCode, 1);
+    QCOMPARE(run.Err,
+             QString::fromUtf8("\"Блок 7\" holds characters that code page 1252 cannot carry: Б л о к\n"));
+    QVERIFY(!Received(0x33));
+}
+
 void TCliCommandsTest::TagNotGivenStays()
 {
     const TCtlRun run = Run({"tags", "download", "--block", "Block C"});
@@ -671,6 +740,10 @@ void TCliCommandsTest::RoomsDownloadRefused_data()
         << false;
     QTest::newRow("no such file") << '1' << "csv" << QByteArray() << 1 << "rooms.csv: no such file\n"
                                   << false;
+    QTest::newRow("a name the code page cannot carry, layout A")
+        << '0' << "csv" << header + QString::fromUtf8("1,1,Иванов,0,0\r\n").toUtf8() << 1
+        << QString::fromUtf8("\"Иванов\" holds characters that code page 1252 cannot carry: И в а н о\n")
+        << true;
     QTest::newRow("a row without a name is noted, not sent")
         << '1' << "csv" << header + "1,1,A,0,0\r\n2,2,,0,0\r\n"
         << 0 << "1 rows without a name are not sent\n[1/4]\n"
@@ -686,6 +759,8 @@ void TCliCommandsTest::RoomsDownloadRefused()
     QFETCH(QString, message);
     QFETCH(bool, contacted);
     StartStation(TSimDeviceState::DemoStation(paramVer));
+    qputenv("ZAN64_CODEPAGE", "1252");
+    const auto restore = qScopeGuard([] { qunsetenv("ZAN64_CODEPAGE"); });
     const QString fileName = FDir->filePath(QStringLiteral("rooms.") + suffix);
     if (!content.isEmpty()) {
         QFile file(fileName);

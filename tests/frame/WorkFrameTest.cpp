@@ -10,6 +10,7 @@
 #include "FindControl.h"
 #include "InstalledWaiter.h"
 #include "LanguageStringsUnit.h"
+#include "ParamTableUnit.h"
 #include "ProgramFolderUnit.h"
 #include "RecordingUserInterface.h"
 #include "SimLinkRig.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +70,10 @@ private slots:
     void NewDeviceResetsRecordAndTitle();
     void SaveAsLoadAndSave();
     void LoadInvalidFileChangesNothing();
+    void OpenRefusesValuesPagesCannotShow_data();
+    void OpenRefusesValuesPagesCannotShow();
+    void TypedBeyondRangeGoesToLimit_data();
+    void TypedBeyondRangeGoesToLimit();
     void ClearTagsEmptiesEditsAndRecord();
     void LanguageSwitchKeepsSelections();
     void StepProgressDiscardsInput();
@@ -78,6 +84,8 @@ private slots:
     void UploadStopsAtFailedAdvancedRead();
     void DownloadsReachStation();
     void DownloadTagsSendsProjectThenBlock();
+    void DownloadRefusedBeforeAnythingIsSent_data();
+    void DownloadRefusedBeforeAnythingIsSent();
     void NewDeviceLinkRefreshesIdentityOnly();
 };
 
@@ -509,6 +517,102 @@ void TWorkFrameTest::LoadInvalidFileChangesNothing()
     QCOMPARE(Find<QSpinBox>(frame.get(), "Edit_MonTime")->value(), 100);
 }
 
+void TWorkFrameTest::OpenRefusesValuesPagesCannotShow_data()
+{
+    QTest::addColumn<QStringList>("values"); // NAME=VALUE stored in the file
+    QTest::addColumn<QStringList>("named");  // the lines of the refusal; none: the file opens
+
+    QTest::newRow("talk time") << QStringList{"TalkTime=700"}
+                               << QStringList{"TalkTime: 700 is out of range (10 to 600)"};
+    QTest::newRow("four at once, named in page order")
+        << QStringList{"WorkingMode=5", "TalkTime=700", "ToneVoluem=16", "UnLockRelay=2"}
+        << QStringList{"TalkTime: 700 is out of range (10 to 600)", "UnLockRelay: 2 is out of range (0 to 1)",
+                       "ToneVoluem: 16 is out of range (1 to 15)", "WorkingMode: 5 is out of range (0 to 4)"};
+    QTest::newRow("no item") << QStringList{"MonSpeak=-1"}
+                             << QStringList{"MonSpeak: -1 is out of range (0 to 1)"};
+    QTest::newRow("below the range") << QStringList{"UnLockTime=0"}
+                                     << QStringList{"UnLockTime: 0 is out of range (1 to 99)"};
+    QTest::newRow("every limit") << QStringList{"TalkTime=600", "ToneVoluem=15", "WorkingMode=4", "MonTime=6"}
+                                 << QStringList();
+}
+
+// A file holding values the pages cannot show is refused whole, with every
+// such field named in one message: nothing is clamped or left unselected.
+void TWorkFrameTest::OpenRefusesValuesPagesCannotShow()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, named);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("values.ddx"));
+    TDevice_ZAN64S written;
+    for (const QString &value : values) {
+        const TParamDef *param = FindParam(value.section(u'=', 0, 0));
+        (written.*param->SetNumber)(value.section(u'=', 1).toInt());
+    }
+    written.SaveToFile(path);
+
+    TRecordingUserInterface ui;
+    auto frame = CreateForm<TDefDeviceWorkFrame>(ui, NoDevice());
+    frame->NewDevice();
+    auto *talkTime = Find<QSpinBox>(frame.get(), "Edit_TalkTime");
+    talkTime->setValue(100);
+    ui.Files << path;
+    const bool opened = RunUserAction(ui, [&] { frame->LoadFromFile(); });
+
+    QCOMPARE(opened, named.isEmpty());
+    if (opened) {
+        QVERIFY(ui.Errors().isEmpty());
+        QCOMPARE(talkTime->value(), written.TalkTime());
+        QCOMPARE(Find<QComboBox>(frame.get(), "CB_WorkingMode")->currentIndex(), written.WorkingMode());
+        return;
+    }
+    QCOMPARE(ui.Errors(), QStringList{Texts::APP_FileValuesOutOfRange + u'\n' + named.join(u'\n')});
+    QCOMPARE(talkTime->value(), 100);
+    QCOMPARE(frame->Device().TalkTime(), 90);
+    QCOMPARE(frame->Device().WorkingMode(), 0);
+    QCOMPARE(frame->windowTitle(), Texts::ApplicationTitle + " - UnNamed");
+}
+
+void TWorkFrameTest::TypedBeyondRangeGoesToLimit_data()
+{
+    QTest::addColumn<QString>("spinName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("taken");
+    QTest::newRow("700 where the range ends at 600") << "Edit_TalkTime"
+                                                     << "700" << 600;
+    QTest::newRow("far above") << "Edit_WaitTime"
+                               << "99999" << 600;
+    QTest::newRow("below the range") << "Edit_MonTime"
+                                     << "3" << 6;
+    QTest::newRow("zero") << "Edit_UnlockTime"
+                          << "0" << 1;
+    QTest::newRow("tone volume") << "Edit_ToneVolume"
+                                 << "16" << 15;
+    QTest::newRow("within the range") << "Edit_TalkTime"
+                                      << "450" << 450;
+}
+
+// A number typed beyond the range stays whole while it is typed and becomes
+// the nearest limit when the focus leaves the box; no digit is dropped.
+void TWorkFrameTest::TypedBeyondRangeGoesToLimit()
+{
+    QFETCH(QString, spinName);
+    QFETCH(QString, typed);
+    QFETCH(int, taken);
+    TRecordingUserInterface ui;
+    auto frame = CreateForm<TDefDeviceWorkFrame>(ui, NoDevice());
+    auto *spin = Find<QSpinBox>(frame.get(), spinName.toLatin1().constData());
+
+    spin->selectAll();
+    QTest::keyClicks(spin, typed);
+    QCOMPARE(spin->text(), typed);
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(spin, &leave);
+
+    QCOMPARE(spin->value(), taken);
+    QCOMPARE(spin->text(), QString::number(taken));
+}
+
 void TWorkFrameTest::ClearTagsEmptiesEditsAndRecord()
 {
     TRecordingUserInterface ui;
@@ -821,6 +925,62 @@ void TWorkFrameTest::DownloadTagsSendsProjectThenBlock()
     QCOMPARE(rig.Sim().State().ProjectName, QByteArray("Harbour View"));
     QCOMPARE(rig.Sim().State().BlockName, QByteArray("Tower 2"));
     QCOMPARE(frame->Device().ProjectName(), QStringLiteral("Harbour View"));
+}
+
+void TWorkFrameTest::DownloadRefusedBeforeAnythingIsSent_data()
+{
+    QTest::addColumn<QString>("editName");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("project name in Cyrillic")
+        << "Edit_ProjectName" << QString::fromUtf8("Дом 5") << "Btn_DownloadTags"
+        << QString::fromUtf8("\"Дом 5\" holds characters that code page 1252 cannot carry: Д о м");
+    QTest::newRow("block name, the project name not sent either")
+        << "Edit_DeviceName" << QString::fromUtf8("Блок Б") << "Btn_DownloadTags"
+        << QString::fromUtf8("\"Блок Б\" holds characters that code page 1252 cannot carry: Б л о к");
+    QTest::newRow("unlock code") << "Edit_UnlockCode1" << QString::fromUtf8("12щ4")
+                                 << "Btn_AdvParameterDownload"
+                                 << QString::fromUtf8(
+                                        "\"12щ4\" holds characters that code page 1252 cannot carry: щ");
+    QTest::newRow("unlock code empty, as before any upload")
+        << "Edit_UnlockCode2"
+        << ""
+        << "Btn_AdvParameterDownload"
+        << "Unlock Code 2 must be 4 characters long; the advanced parameters were not sent.";
+    QTest::newRow("input mode short")
+        << "Edit_InputMode"
+        << "2223"
+        << "Btn_AdvParameterDownload"
+        << "Input Mode must be 8 characters long; the advanced parameters were not sent.";
+}
+
+// A text the code page cannot carry, or a code that would shift the advanced
+// payload, ends the download with its message before anything is sent.
+void TWorkFrameTest::DownloadRefusedBeforeAnythingIsSent()
+{
+    QFETCH(QString, editName);
+    QFETCH(QString, text);
+    QFETCH(QString, buttonName);
+    QFETCH(QString, message);
+    qputenv("ZAN64_CODEPAGE", "1252");
+    TSimLinkRig rig;
+    QVERIFY(rig.WaitLinked());
+    TRecordingUserInterface ui;
+    auto frame = CreateForm<TDefDeviceWorkFrame>(ui, rig.LinkState());
+    QWidget *f = frame.get();
+    Find<QLineEdit>(f, "Edit_ProjectName")->setText(QStringLiteral("Harbour View"));
+    Find<QLineEdit>(f, "Edit_UnlockCode1")->setText(QStringLiteral("1234"));
+    Find<QLineEdit>(f, "Edit_UnlockCode2")->setText(QStringLiteral("5678"));
+    Find<QLineEdit>(f, editName.toLatin1().constData())->setText(text);
+
+    Find<QPushButton>(f, buttonName.toLatin1().constData())->click();
+
+    QCOMPARE(ui.Errors(), QStringList{message});
+    QVERIFY(ui.Infos().isEmpty());
+    QVERIFY(rig.Received(0x33).isEmpty());
+    QVERIFY(rig.Received(0x40).isEmpty());
 }
 
 void TWorkFrameTest::NewDeviceLinkRefreshesIdentityOnly()

@@ -30,7 +30,13 @@ private slots:
     void ParamDownloadReachesStation();
     void AdvParamDownloadReachesStation_data();
     void AdvParamDownloadReachesStation();
+    void AdvParamDownloadNeedsFullCodes_data();
+    void AdvParamDownloadNeedsFullCodes();
+    void ReadForRewriteTakesOnlyCompleteReply_data();
+    void ReadForRewriteTakesOnlyCompleteReply();
     void TagDownloadSendsProjectThenBlock();
+    void TagsTheCodePageCannotCarryAreNotSent_data();
+    void TagsTheCodePageCannotCarryAreNotSent();
     void TagOfTwoByteCharacters();
     void EmptyToneListReadsNoNames();
     void WriteWithoutAcknowledgementFails();
@@ -251,6 +257,88 @@ void TDeviceOpsTest::AdvParamDownloadReachesStation()
     QCOMPARE(sent.first().at(0), paramVer);
 }
 
+void TDeviceOpsTest::AdvParamDownloadNeedsFullCodes_data()
+{
+    QTest::addColumn<QByteArray>("code1");
+    QTest::addColumn<QByteArray>("code2");
+    QTest::addColumn<QByteArray>("inputMode");
+    QTest::addColumn<QString>("message"); // empty: sent
+
+    QTest::newRow("codes empty, as before any upload")
+        << QByteArray() << QByteArray() << QByteArray("22232222")
+        << "Unlock Code 1 must be 4 characters long; the advanced parameters were not sent.";
+    QTest::newRow("second code short")
+        << QByteArray("4321") << QByteArray("876") << QByteArray("11112222")
+        << "Unlock Code 2 must be 4 characters long; the advanced parameters were not sent.";
+    QTest::newRow("input mode long")
+        << QByteArray("4321") << QByteArray("8765") << QByteArray("111122223")
+        << "Input Mode must be 8 characters long; the advanced parameters were not sent.";
+    QTest::newRow("full lengths") << QByteArray("4321") << QByteArray("8765") << QByteArray("11112222")
+                                  << QString();
+}
+
+// The codes travel without a length: one of another length would move every
+// later field of the 0x40 payload, so nothing is sent.
+void TDeviceOpsTest::AdvParamDownloadNeedsFullCodes()
+{
+    QFETCH(QByteArray, code1);
+    QFETCH(QByteArray, code2);
+    QFETCH(QByteArray, inputMode);
+    QFETCH(QString, message);
+    TSimLinkRig rig;
+    QVERIFY(rig.WaitLinked());
+    TRecordingUserInterface ui;
+    TDevice_ZAN64S device;
+    device.SetUnlockcode1(code1);
+    device.SetUnlockcode2(code2);
+    device.SetInputMode(inputMode);
+
+    const bool sent = RunUserAction(ui, [&] { DownloadAdvParams(TDeviceOps(ui, rig.LinkState()), device); });
+
+    QCOMPARE(sent, message.isEmpty());
+    QCOMPARE(ui.Errors(), message.isEmpty() ? QStringList() : QStringList{message});
+    const QList<QByteArray> payloads = rig.Received(0x40);
+    QCOMPARE(payloads.size(), sent ? 1 : 0);
+    if (sent)
+        QCOMPARE(payloads.first().size(), 36);
+}
+
+void TDeviceOpsTest::ReadForRewriteTakesOnlyCompleteReply_data()
+{
+    QTest::addColumn<int>("shortReplies");
+    QTest::newRow("complete reply") << 0;
+    QTest::newRow("reply cut to half, checksum sound") << 1;
+}
+
+// A read-modify-write sends every basic parameter back, so it takes only a
+// complete reply; the lenient upload read takes what the short one holds.
+void TDeviceOpsTest::ReadForRewriteTakesOnlyCompleteReply()
+{
+    QFETCH(int, shortReplies);
+    TSimLinkRig rig(ChangedStation());
+    QVERIFY(rig.WaitLinked());
+    TSimFaults faults;
+    faults.ShortReply.Count = shortReplies;
+    rig.Sim().SetFaults(faults);
+    TRecordingUserInterface ui;
+    TDevice_ZAN64S device;
+    device.SetTalkTime(77);
+
+    const bool read =
+        RunUserAction(ui, [&] { ReadDevicePropertyComplete(TDeviceOps(ui, rig.LinkState()), device); });
+
+    QCOMPARE(read, shortReplies == 0);
+    if (read) {
+        QVERIFY(ui.Errors().isEmpty());
+        QCOMPARE(device.TalkTime(), 120);
+        return;
+    }
+    QCOMPARE(ui.Errors(), QStringList{Texts::APP_IncompleteParamReply});
+    QCOMPARE(device.TalkTime(), 77);
+    rig.Sim().SetFaults(faults);
+    QVERIFY(RunUserAction(ui, [&] { ReadDeviceProperty(TDeviceOps(ui, rig.LinkState()), device); }));
+}
+
 void TDeviceOpsTest::TagDownloadSendsProjectThenBlock()
 {
     TSimLinkRig rig;
@@ -269,6 +357,54 @@ void TDeviceOpsTest::TagDownloadSendsProjectThenBlock()
     QCOMPARE(rig.Received(0x33), (QList<QByteArray>{QByteArray("10A"), QByteArray("11")}));
     QCOMPARE(rig.Sim().State().ProjectName, QByteArray("A"));
     QCOMPARE(rig.Sim().State().BlockName, QByteArray());
+}
+
+void TDeviceOpsTest::TagsTheCodePageCannotCarryAreNotSent_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QString>("message"); // empty: both sent
+
+    const QString cyrillic = QString::fromUtf8("Блок 7");
+    QTest::newRow("Cyrillic project name under 1252")
+        << QByteArray("1252") << cyrillic << "Tower"
+        << QString::fromUtf8("\"Блок 7\" holds characters that code page 1252 cannot carry: Б л о к");
+    QTest::newRow("Cyrillic block name: the project name is not sent either")
+        << QByteArray("1252") << "Harbour" << cyrillic
+        << QString::fromUtf8("\"Блок 7\" holds characters that code page 1252 cannot carry: Б л о к");
+    QTest::newRow("Chinese under 1252") << QByteArray("1252") << QString::fromUtf8("楼A") << ""
+                                        << QString::fromUtf8("\"楼A\" holds characters that code page 1252 "
+                                                             "cannot carry: 楼");
+    QTest::newRow("a character beyond 16 bits")
+        << QByteArray("1252") << QString::fromUtf8("Tower \U0001F600") << ""
+        << QString::fromUtf8("\"Tower \U0001F600\" holds characters that code page 1252 cannot carry: "
+                             "\U0001F600");
+    QTest::newRow("Cyrillic under 1251") << QByteArray("1251") << cyrillic << "Tower" << QString();
+    QTest::newRow("accents under 1252")
+        << QByteArray("1252") << QString::fromUtf8("Café") << "Tower" << QString();
+}
+
+void TDeviceOpsTest::TagsTheCodePageCannotCarryAreNotSent()
+{
+    QFETCH(QByteArray, codePage);
+    QFETCH(QString, project);
+    QFETCH(QString, block);
+    QFETCH(QString, message);
+    qputenv("ZAN64_CODEPAGE", codePage);
+    TSimLinkRig rig;
+    QVERIFY(rig.WaitLinked());
+    TRecordingUserInterface ui;
+    TDevice_ZAN64S device;
+    device.SetProjectName(project);
+    device.SetDeviceName(block);
+
+    const bool sent = RunUserAction(ui, [&] { DownloadTags(TDeviceOps(ui, rig.LinkState()), device); });
+    qunsetenv("ZAN64_CODEPAGE");
+
+    QCOMPARE(sent, message.isEmpty());
+    QCOMPARE(ui.Errors(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(rig.Received(0x33).size(), sent ? 2 : 0);
 }
 
 void TDeviceOpsTest::TagOfTwoByteCharacters()

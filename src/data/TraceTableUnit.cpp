@@ -88,6 +88,20 @@ void TTraceTable::Append(const TTraceRow &row)
     }
     stored.DataSize = quint32(FData.size() - stored.DataOffset);
     FRows.push_back(stored);
+    Count(stored);
+}
+
+void TTraceTable::Count(const TStoredRow &row)
+{
+    auto count = [&](qint16 address) {
+        ++FCounts[size_t(address)].Transfers;
+        if (!row.Success)
+            ++FCounts[size_t(address)].Failed;
+    };
+    if (row.Src >= 0)
+        count(row.Src);
+    if (row.Dest >= 0 && row.Dest != row.Src) // a transfer to itself counts once
+        count(row.Dest);
 }
 
 void TTraceTable::Clear()
@@ -96,6 +110,7 @@ void TTraceTable::Clear()
     FData = QByteArray();
     FStatusTexts.clear();
     FStatusIndex.clear();
+    FCounts = {};
 }
 
 qsizetype TTraceTable::Count() const
@@ -122,22 +137,10 @@ TTraceRow TTraceTable::Row(qsizetype index) const
 
 QMap<QString, TTraceAddressCounts> TTraceTable::AddressCounts() const
 {
-    std::array<TTraceAddressCounts, ByteValues> counts{};
-    for (const TStoredRow &row : FRows) {
-        auto count = [&](qint16 address) {
-            ++counts[size_t(address)].Transfers;
-            if (!row.Success)
-                ++counts[size_t(address)].Failed;
-        };
-        if (row.Src >= 0)
-            count(row.Src);
-        if (row.Dest >= 0 && row.Dest != row.Src) // a transfer to itself counts once
-            count(row.Dest);
-    }
     QMap<QString, TTraceAddressCounts> map;
     for (int address = 0; address < ByteValues; ++address)
-        if (counts[size_t(address)].Transfers > 0)
-            map.insert(HexText(qint16(address)), counts[size_t(address)]);
+        if (FCounts[size_t(address)].Transfers > 0)
+            map.insert(HexText(qint16(address)), FCounts[size_t(address)]);
     return map;
 }
 

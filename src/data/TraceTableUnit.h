@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTime>
 
+#include <array>
 #include <vector>
 
 // One row as the grid and the export show it.
@@ -45,7 +46,8 @@ public:
     qsizetype Count() const;
     TTraceRow Row(qsizetype index) const;
 
-    // Per address (two hexadecimal digits), in address order.
+    // Per address (two hexadecimal digits), in address order; kept up to date
+    // by Append, so asking costs nothing however long the trace is.
     QMap<QString, TTraceAddressCounts> AddressCounts() const;
 
     // Indexes of the rows that match every blank-separated term of `text`
@@ -69,8 +71,10 @@ private:
         bool DataIsText = false; // data that was not hexadecimal, kept as UTF-8
     };
     quint32 StatusIndexOf(const QString &status);
+    void Count(const TStoredRow &row);
 
     std::vector<TStoredRow> FRows;
+    std::array<TTraceAddressCounts, 256> FCounts{}; // by address byte
     QByteArray FData;
     QStringList FStatusTexts;
     QHash<QString, quint32> FStatusIndex;

@@ -3,7 +3,6 @@
 #include "CommissioningReportUnit.h"
 #include "CusLabelUnit.h"
 #include "DeviceDataUnit.h"
-#include "PcUserNameUnit.h"
 #include "ReportDocumentUnit.h"
 #include "UploadUnit.h"
 
@@ -11,23 +10,18 @@ void RunReportCommand(const TCliContext &context)
 {
     const TDeviceOps ops = ConnectDevice(context);
     TDevice_ZAN64S device;
-    TCommissioningFacts facts;
+    TDeviceLists lists;
     TUploadView view;
-    view.ShowToneList = [&facts](const QStringList &names) { facts.Lists.Tones = names; };
-    view.ShowLanguageList = [&facts](const QStringList &names) { facts.Lists.Languages = names; };
+    view.ShowToneList = [&lists](const QStringList &names) { lists.Tones = names; };
+    view.ShowLanguageList = [&lists](const QStringList &names) { lists.Languages = names; };
     {
         const TProgressGuard progress(context.Ui);
         UploadAll(ops, device, view);
     }
 
     const QStringList cusLabels = LoadCusLabelFile(CusLabelFilePath()).value_or(QStringList());
-    facts.Device = &device;
-    facts.Model = LookUpCusLabel(cusLabels, device.Model());
-    facts.HardwareVersion = LookUpCusLabel(cusLabels, device.HDVersion());
-    facts.SoftwareVersion = LookUpCusLabel(cusLabels, device.SoftVersion());
-    if (device.HaveAccess())
-        facts.CardCount = device.CardCount();
-    facts.Date = QDateTime::currentDateTime();
-    facts.UserName = PcUserName();
+    TCommissioningFacts facts = CommissioningFactsOf(
+        device, [&cusLabels](const QString &text) { return LookUpCusLabel(cusLabels, text); });
+    facts.Lists = lists;
     ExportReportPdf(CommissioningReport(facts), context.Options.OutputFile);
 }

@@ -8,7 +8,6 @@
 #include "DeviceLinkStateUnit.h"
 #include "LanguageStringsUnit.h"
 #include "LanguageUnit.h"
-#include "PcUserNameUnit.h"
 #include "ProgramFolderUnit.h"
 #include "RS485CommThreadUnit.h"
 #include "ReportPreviewUnit.h"
@@ -357,19 +356,12 @@ void TMainForm::MM_File_PrintReportClick()
         TDefDeviceWorkFrame &frame = *FDefDeviceWorkFrame;
         frame.UpdateDevice();
         const TDevice_ZAN64S &device = frame.Device();
-        TCommissioningFacts facts;
-        facts.Device = &device;
-        facts.Model = frame.GetCusLabel(device.Model());
-        facts.HardwareVersion = frame.GetCusLabel(device.HDVersion());
-        facts.SoftwareVersion = frame.GetCusLabel(device.SoftVersion());
+        TCommissioningFacts facts =
+            CommissioningFactsOf(device, [&frame](const QString &text) { return frame.GetCusLabel(text); });
         facts.Lists.Tones = ComboItems(frame, QStringLiteral("CB_ToneSelect"));
         facts.Lists.Languages = ComboItems(frame, QStringLiteral("CB_Language"));
-        if (device.HaveAccess())
-            facts.CardCount = device.CardCount();
         facts.Scan = frame.LastBusScan();
         facts.ScanWasDiagnose = frame.LastBusScanWasDiagnose();
-        facts.Date = QDateTime::currentDateTime();
-        facts.UserName = PcUserName();
         ShowReportPreview(CommissioningReport(facts), FUi, this);
     });
 }

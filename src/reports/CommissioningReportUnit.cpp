@@ -3,6 +3,7 @@
 #include "BusReportsUnit.h"
 #include "DeviceDataUnit.h"
 #include "LanguageStringsUnit.h"
+#include "PcUserNameUnit.h"
 
 #include <QHash>
 
@@ -125,6 +126,21 @@ void AddScan(TReportDocument &report, const TBusScanResult &scan, bool diagnose)
 }
 
 } // namespace
+
+TCommissioningFacts CommissioningFactsOf(const TDevice_ZAN64S &device,
+                                         const std::function<QString(const QString &)> &shown)
+{
+    TCommissioningFacts facts;
+    facts.Device = &device;
+    facts.Model = shown(device.Model());
+    facts.HardwareVersion = shown(device.HDVersion());
+    facts.SoftwareVersion = shown(device.SoftVersion());
+    if (device.HaveAccess())
+        facts.CardCount = device.CardCount();
+    facts.Date = QDateTime::currentDateTime();
+    facts.UserName = PcUserName();
+    return facts;
+}
 
 TReportDocument CommissioningReport(const TCommissioningFacts &facts)
 {

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 
+#include <functional>
 #include <optional>
 
 class TDevice_ZAN64S;
@@ -25,5 +26,12 @@ struct TCommissioningFacts {
     QDateTime Date;   // when the report is made
     QString UserName; // the PC's user name
 };
+
+// The facts of a report made now of `device`: the record, its model and
+// versions as shown (through `shown`, the CusLabel lookup of the caller), the
+// card count when the access summary is known, the date and the PC's user
+// name. The caller adds the lists and a scan.
+TCommissioningFacts CommissioningFactsOf(const TDevice_ZAN64S &device,
+                                         const std::function<QString(const QString &)> &shown);
 
 TReportDocument CommissioningReport(const TCommissioningFacts &facts);

@@ -482,6 +482,8 @@ QString Language_Russian = QStringLiteral("Russian");
 QString Language_Turkish = QStringLiteral("Turkish");
 QString Language_Slovak = QStringLiteral("Slovak");
 QString Language_Czech = QStringLiteral("Czech");
+QString Language_ChineseSimplified = QStringLiteral("Chinese (Simplified)");
+QString Language_ChineseTraditional = QStringLiteral("Chinese (Traditional)");
 
 // Other
 QString Tip_InputUserName = QStringLiteral("Please input user name");
@@ -947,6 +949,8 @@ static const TKeyedText KeyedTextList[] = {
     {"Language_Turkish", &Language_Turkish},
     {"Language_Slovak", &Language_Slovak},
     {"Language_Czech", &Language_Czech},
+    {"Language_ChineseSimplified", &Language_ChineseSimplified},
+    {"Language_ChineseTraditional", &Language_ChineseTraditional},
     {"Tip_InputUserName ", &Tip_InputUserName},
 };
 const std::span<const TKeyedText> KeyedTexts = KeyedTextList;

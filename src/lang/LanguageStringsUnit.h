@@ -489,6 +489,8 @@ extern QString Language_Russian;
 extern QString Language_Turkish;
 extern QString Language_Slovak;
 extern QString Language_Czech;
+extern QString Language_ChineseSimplified;
+extern QString Language_ChineseTraditional;
 
 // Other
 extern QString Tip_InputUserName;

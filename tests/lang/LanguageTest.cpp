@@ -66,7 +66,7 @@ private slots:
         int english = 0;
         for (const Texts::TKeyedText &text : Texts::KeyedTexts)
             english += text.Text->isEmpty() ? 0 : 1;
-        QCOMPARE(english, 431);
+        QCOMPARE(english, 433);
         QVERIFY(LanguageTable().isEmpty());
     }
 
@@ -83,9 +83,9 @@ private slots:
             keys << QString::fromLatin1(text.Key);
             variables.insert(text.Text);
         }
-        QCOMPARE(keys.size(), 444);
+        QCOMPARE(keys.size(), 446);
         QCOMPARE(keys, expected);
-        QCOMPARE(variables.size(), 444);
+        QCOMPARE(variables.size(), 446);
         QCOMPARE(TextOfKey(QStringLiteral("APP_Uploading ")), &Texts::APP_Uploading);
         QCOMPARE(TextOfKey(QStringLiteral("Tip_InputUserName ")), &Texts::Tip_InputUserName);
         QCOMPARE(Texts::DeviceLanguageNames.size(), size_t(13));
@@ -108,6 +108,7 @@ private slots:
             {"Label_FDateMode", "To set date mode"},
             {"Label_FTimeMode", "To set time mode"},
             {"Label_FWorkingMode", "To set working mode"},
+            {"Label_MM_File_SaveAs", "Save &As..."},
         };
         QStringList defaults;
         for (const Texts::TKeyedText &text : Texts::KeyedTexts)

@@ -4,8 +4,9 @@
 // as a file of the given kind. A failed save prints its message and ends with
 // status 1.
 //
-//   data_save_child device|cards|export <file> <count>
+//   data_save_child device|cards|export|config <file> <count>
 
+#include "ConfigFileUnit.h"
 #include "DeviceDataUnit.h"
 #include "FileReplaceUnit.h"
 
@@ -46,6 +47,13 @@ std::function<void(const QString &)> Saver(const QString &kind)
             TDevice_ZAN64S::SaveCardList(*cards, QStringLiteral("00000001"), QString(), fileName);
         };
     }
+    if (kind == "config") {
+        return [](const QString &fileName) {
+            QString error;
+            if (!WriteConfigFile(fileName, 5, QStringLiteral("DEU"), &error))
+                throw EFileError(error);
+        };
+    }
     QByteArray bytes(ExportBytes, 'x');
     for (qsizetype i = 0; i < bytes.size(); i += 64)
         bytes[i] = '\n';
@@ -62,7 +70,7 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (args.size() != 4) {
-        err << "usage: data_save_child device|cards|export <file> <count>\n";
+        err << "usage: data_save_child device|cards|export|config <file> <count>\n";
         return 2;
     }
     const auto save = Saver(args[1]);

@@ -52,6 +52,19 @@ QStringList OtherNames(const QString &fileName)
     return names;
 }
 
+// The kinds of file that are larger than the file-size limit below.
+void AddLargeFileRows()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("device file") << "device"
+                                 << "station.ddx";
+    QTest::newRow("card file") << "cards"
+                               << "cards.acd";
+    QTest::newRow("export") << "export"
+                            << "table.txt";
+}
+
 } // namespace
 
 class SaveInterruptTest : public QObject
@@ -61,14 +74,9 @@ class SaveInterruptTest : public QObject
 private slots:
     void killedSaveKeepsOldFile_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("device file") << "device"
-                                     << "station.ddx";
-        QTest::newRow("card file") << "cards"
-                                   << "cards.acd";
-        QTest::newRow("export") << "export"
-                                << "table.txt";
+        AddLargeFileRows();
+        QTest::newRow("settings file") << "config"
+                                       << "Config.xml";
     }
 
     void killedSaveKeepsOldFile()
@@ -103,7 +111,8 @@ private slots:
         QCOMPARE(OtherNames(fileName), QStringList());
     }
 
-    void saveOverFileSizeLimitReportsIt_data() { killedSaveKeepsOldFile_data(); }
+    // The settings file is smaller than any limit that leaves the program running.
+    void saveOverFileSizeLimitReportsIt_data() { AddLargeFileRows(); }
 
     void saveOverFileSizeLimitReportsIt()
     {

@@ -3,7 +3,7 @@
 # named as arguments, when missing.
 set -euo pipefail
 packages=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev
-          fonts-dejavu-core xauth xvfb poppler-utils "$@")
+          fonts-dejavu-core xauth xvfb poppler-utils desktop-file-utils appstream man-db "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

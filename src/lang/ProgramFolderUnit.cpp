@@ -39,10 +39,17 @@ void SetProgramFolder(const QString &folder)
     ProgramFolderOverride = folder;
 }
 
+QString InstalledDataFolder()
+{
+    const QString data =
+        QDir::cleanPath(QDir(ProgramFolder()).filePath(QStringLiteral("../share/") + FolderName));
+    return QFileInfo(data).isDir() ? data : QString();
+}
+
 QString SettingsFolder()
 {
     const QString folder = ProgramFolder();
-    if (QFileInfo(folder).isWritable())
+    if (QFileInfo(folder).isWritable() && InstalledDataFolder().isEmpty())
         return folder;
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(FolderName);
 }
@@ -52,6 +59,11 @@ QString FindProgramFile(const QString &name)
     QStringList folders{ProgramFolder()};
     for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         folders << QDir(data).filePath(FolderName);
+    // Where the installation keeps its data, also when that is outside the
+    // data folders (a prefix such as /opt/zan64).
+    const QString installed = InstalledDataFolder();
+    if (!installed.isEmpty() && !folders.contains(installed))
+        folders << installed;
     for (const QString &folder : std::as_const(folders)) {
         const QString path = FindFileIn(folder, name);
         if (!path.isEmpty())

@@ -353,6 +353,23 @@ private slots:
         QVERIFY(QDir(data).removeRecursively());
     }
 
+    // An installed program (share/ZAN64-Config beside its folder) keeps its
+    // settings in the user's folder even where it may write its own folder,
+    // as root may write /usr/bin, and finds its files in its data folder
+    // also when that is none of the data folders.
+    void installedProgram()
+    {
+        const QString data = InFolder(QStringLiteral("share/ZAN64-Config"));
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(QDir().mkpath(InFolder(QStringLiteral("bin"))));
+        WriteBytes(data + QStringLiteral("/language.ita"), "Btn_OK=OK");
+        SetProgramFolder(InFolder(QStringLiteral("bin")));
+
+        QCOMPARE(InstalledDataFolder(), data);
+        QCOMPARE(SettingsFolder(), qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/ZAN64-Config"));
+        QCOMPARE(LanguageFilePath(QStringLiteral("ITA")), data + QStringLiteral("/language.ita"));
+    }
+
     void splashPicture_data()
     {
         QTest::addColumn<QSize>("size"); // of Splash.bmp; empty: no file

@@ -3,6 +3,7 @@
 #include "CliOptionsUnit.h"
 #include "CliRunUnit.h"
 #include "FileReplaceUnit.h"
+#include "LanguageUnit.h"
 
 #include <QGuiApplication>
 
@@ -26,6 +27,9 @@ QStringList CommandLineArguments(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     IgnoreFileSizeSignal();
+    // The system's language until --lang names another: it chooses the code
+    // page of 8-bit texts, as the language in use does in the window program.
+    InitLanguageIndex();
     // The tool shows no window. The PDF report needs a GUI application, which
     // runs on the offscreen platform unless the caller chose another; every
     // other command makes do with a core application.

@@ -1,5 +1,7 @@
 #include "CodePageUnit.h"
 
+#include "LanguageUnit.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -138,13 +140,21 @@ int LocaleAnsiCodePage(const QLocale &locale)
     }
 }
 
-int SystemAnsiCodePage()
+int LanguageAnsiCodePage(const QString &code)
+{
+    for (const LocaleCode &entry : kLocaleCodes)
+        if (code.compare(QLatin1String(entry.code), Qt::CaseInsensitive) == 0)
+            return LocaleAnsiCodePage(QLocale(entry.language, entry.territory));
+    return 1252;
+}
+
+int AnsiCodePage()
 {
     bool ok = false;
     const int forced = qEnvironmentVariableIntValue("ZAN64_CODEPAGE", &ok);
     if (ok && forced > 0)
         return forced;
-    return LocaleAnsiCodePage(QLocale::system());
+    return LanguageAnsiCodePage(GetLanguageCode());
 }
 
 namespace

@@ -87,6 +87,6 @@ void RequirePayloadText(const QString &text)
 {
     const QStringList uncarried = UncarriedCharacters(text);
     if (!uncarried.isEmpty())
-        ShowErrorAndAbort(Texts::APP_TextNotInCodePage.arg(text, QString::number(SystemAnsiCodePage()),
+        ShowErrorAndAbort(Texts::APP_TextNotInCodePage.arg(text, QString::number(AnsiCodePage()),
                                                            uncarried.join(QLatin1Char(' '))));
 }

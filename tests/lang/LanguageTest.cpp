@@ -1,10 +1,13 @@
 // Language list, language files and the keyed texts.
 
+#include "../support/ShippedLanguageFiles.h"
+
 #include "CodePageUnit.h"
 #include "LanguageStringsUnit.h"
 #include "LanguageUnit.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -30,6 +33,47 @@ QByteArray Utf16(const QString &text, QStringConverter::Encoding encoding)
 {
     return QStringEncoder(encoding, QStringConverter::Flag::WriteBom).encode(text);
 }
+
+QStringList Placeholders(const QString &text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%(?:\\d|d|s)"));
+    QStringList found;
+    for (auto match = placeholder.globalMatch(text); match.hasNext();)
+        found << match.next().captured();
+    return found;
+}
+
+// The number of blanks before and after the text.
+QPair<qsizetype, qsizetype> Blanks(const QString &text)
+{
+    qsizetype leading = 0;
+    while (leading < text.size() && text[leading] == u' ')
+        ++leading;
+    qsizetype trailing = 0;
+    while (trailing < text.size() - leading && text[text.size() - 1 - trailing] == u' ')
+        ++trailing;
+    return {leading, trailing};
+}
+
+// The accelerator key of a menu caption ("&File", "文件(&F)"), case-folded, or
+// an empty text.
+QString Accelerator(const QString &caption)
+{
+    static const QRegularExpression marked(QStringLiteral("&([^&])"));
+    return marked.match(caption).captured(1).toCaseFolded();
+}
+
+// The captions of each menu: the bar, File, Setting, Language, Help.
+const QList<QStringList> MenuCaptionKeys{
+    {"Label_MM_File", "Label_MM_Setting", "Label_MM_Help"},
+    {"Label_MM_File_New", "Label_MM_File_Open", "Label_MM_File_Save", "Label_MM_File_SaveAs",
+     "Label_MM_File_PrintReport", "Label_MM_File_Exit"},
+    {"Label_MM_Setting_Com", "Label_MM_Setting_Language"},
+    {"Language_English", "Language_French", "Language_German", "Language_Italian", "Language_Portuguese",
+     "Language_Spanish", "Language_Turkish", "Language_Slovak", "Language_Russian", "Language_Czech",
+     "Language_ChineseSimplified", "Language_ChineseTraditional"},
+    {"Label_MM_Help_Content", "Label_MM_Help_ViewLog"},
+};
 
 } // namespace
 
@@ -237,8 +281,7 @@ private slots:
         QStringList defaults;
         for (const Texts::TKeyedText &text : Texts::KeyedTexts)
             defaults << *text.Text;
-        QVERIFY(LoadLanguageFile(qEnvironmentVariable("ZAN64_FIXTURES") +
-                                 QStringLiteral("/../../resources/Language.ENU")));
+        QVERIFY(LoadLanguageFile(ShippedLanguageFolder() + QStringLiteral("/Language.ENU")));
         LoadLanguageStrings();
         for (size_t i = 0; i < Texts::DeviceLanguageNames.size(); ++i) {
             const Texts::TDeviceLanguageName &name = Texts::DeviceLanguageNames[i];
@@ -251,6 +294,86 @@ private slots:
                 QCOMPARE(*Texts::KeyedTexts[i].Text, corrected[key]);
             else if (!defaults[qsizetype(i)].isEmpty())
                 QCOMPARE(*Texts::KeyedTexts[i].Text, defaults[qsizetype(i)]);
+        }
+    }
+
+    // 8-bit texts use the code page of the interface language in use, unless
+    // ZAN64_CODEPAGE names one.
+    void codePageFollowsLanguage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QByteArray>("forced");
+        QTest::addColumn<int>("codePage");
+        const std::pair<const char *, int> pages[] = {
+            {"ENU", 1252}, {"DEU", 1252}, {"FRA", 1252}, {"ITA", 1252}, {"ESP", 1252}, {"PTG", 1252},
+            {"CSY", 1250}, {"SKY", 1250}, {"RUS", 1251}, {"TRK", 1254}, {"CHS", 936},  {"CHT", 950}};
+        for (const auto &[code, page] : pages)
+            QTest::newRow(code) << code << QByteArray() << page;
+        QTest::newRow("ZAN64_CODEPAGE over Russian") << "RUS" << QByteArray("1250") << 1250;
+        QTest::newRow("ZAN64_CODEPAGE over Chinese") << "CHT" << QByteArray("936") << 936;
+    }
+
+    void codePageFollowsLanguage()
+    {
+        QFETCH(QString, code);
+        QFETCH(QByteArray, forced);
+        QFETCH(int, codePage);
+        if (!forced.isEmpty())
+            qputenv("ZAN64_CODEPAGE", forced);
+        const auto restore = qScopeGuard([] {
+            qunsetenv("ZAN64_CODEPAGE");
+            LanguageIndex = 0;
+        });
+        LanguageIndex = FindLanguageCode(code);
+        QCOMPARE(AnsiCodePage(), codePage);
+        QCOMPARE(LanguageAnsiCodePage(code.toLower()), LanguageAnsiCodePage(code));
+        // The default conversions take it.
+        const QString text = QStringLiteral("Ä Ж ş 中");
+        QCOMPARE(UnicodeToAnsi(text), UnicodeToAnsi(text, codePage));
+    }
+
+    // Every language file shipped, one row each: UTF-8 with a byte-order mark,
+    // every key of the table, and what the texts carry kept as the English
+    // file has it: a text where English has one, the placeholders in their
+    // order, the blanks around the text, the menus' accelerators (one each
+    // where English marks one, none used twice within a menu).
+    void shippedLanguageFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        const QStringList files = ShippedLanguageFiles();
+        QVERIFY(files.contains(QStringLiteral("Language.ENU")));
+        for (const QString &name : files)
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void shippedLanguageFiles()
+    {
+        QFETCH(QString, name);
+        const TShippedLanguageFile english = ReadShippedLanguageFile(QStringLiteral("Language.ENU"));
+        const TShippedLanguageFile shipped = ReadShippedLanguageFile(name);
+        QVERIFY(shipped.Utf8WithMark);
+        for (const Texts::TKeyedText &text : Texts::KeyedTexts) {
+            const QString key = QString::fromLatin1(text.Key);
+            QVERIFY2(shipped.Values.contains(key.toCaseFolded()),
+                     qPrintable(QStringLiteral("missing: ") + key));
+            const QString value = shipped.Text(key);
+            const QString englishValue = english.Text(key);
+            if (!englishValue.trimmed().isEmpty())
+                QVERIFY2(!value.trimmed().isEmpty(), qPrintable(QStringLiteral("empty: ") + key));
+            QVERIFY2(Placeholders(value) == Placeholders(englishValue),
+                     qPrintable(QStringLiteral("placeholders: ") + key));
+            QVERIFY2(Blanks(value) == Blanks(englishValue), qPrintable(QStringLiteral("blanks: ") + key));
+        }
+        for (const QStringList &menu : MenuCaptionKeys) {
+            QSet<QString> used;
+            for (const QString &key : menu) {
+                const QString accelerator = Accelerator(shipped.Text(key));
+                QVERIFY2(accelerator.isEmpty() == Accelerator(english.Text(key)).isEmpty(),
+                         qPrintable(QStringLiteral("accelerator: ") + key));
+                QVERIFY2(accelerator.isEmpty() || !used.contains(accelerator),
+                         qPrintable(QStringLiteral("accelerator used twice: ") + key));
+                used.insert(accelerator);
+            }
         }
     }
 

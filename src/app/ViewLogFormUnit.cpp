@@ -3,14 +3,29 @@
 #include "LanguageStringsUnit.h"
 
 #include <QFontDatabase>
+#include <QRegularExpression>
 
 #include <QVBoxLayout>
 #include <climits>
 
+namespace
+{
+
+// A menu caption as a title: without its accelerator, whether marked inside a
+// word ("&View Log") or after it in brackets ("查看日志(&V)").
+QString WithoutAccelerator(const QString &caption)
+{
+    static const QRegularExpression bracketed(QStringLiteral("\\s*\\(&[^&]\\)"));
+    static const QRegularExpression marked(QStringLiteral("&(.)"));
+    QString title = caption;
+    title.remove(bracketed);
+    return title.replace(marked, QStringLiteral("\\1"));
+}
+
+} // namespace
+
 TViewLogForm::TViewLogForm(QWidget *owner) : TBaseBoxForm(owner), FLogList(new QPlainTextEdit(ContentPanel()))
 {
-    // A fixed caption: the log viewer's title is not a keyed text.
-    setWindowTitle(QStringLiteral("View Log"));
     FLogList->setObjectName(QStringLiteral("LogList"));
     FLogList->setReadOnly(true);
     FLogList->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -25,6 +40,13 @@ TViewLogForm::TViewLogForm(QWidget *owner) : TBaseBoxForm(owner), FLogList(new Q
 
     Btn_Cancel()->hide();
     connect(Btn_OK(), &QPushButton::clicked, this, &QDialog::accept);
+}
+
+// The title is the caption of the Help menu's item that opens the viewer.
+void TViewLogForm::ApplyLanguage()
+{
+    TBaseBoxForm::ApplyLanguage();
+    setWindowTitle(WithoutAccelerator(Texts::Label_MM_Help_ViewLog));
 }
 
 void TViewLogForm::ShowLog(const QStringList &lines, qint64 droppedLines)

@@ -12,6 +12,8 @@ class TViewLogForm : public TBaseBoxForm
 public:
     explicit TViewLogForm(QWidget *owner = nullptr);
 
+    void ApplyLanguage() override;
+
     QPlainTextEdit *LogList() const { return FLogList; }
     // Shows the lines; when older lines were dropped, a first line says how many.
     void ShowLog(const QStringList &lines, qint64 droppedLines);

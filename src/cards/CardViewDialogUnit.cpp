@@ -126,6 +126,15 @@ void TCardViewForm::ApplyLanguage()
     FSelected->SetDisplayLabel(Texts::Field_Selected);
     FModel->ShowFieldLabels();
     setWindowTitle(Texts::Title_CardView);
+    if (FCloseOnly)
+        Btn_OK()->setText(Texts::APP_Close);
+}
+
+void TCardViewForm::SetCloseOnly()
+{
+    FCloseOnly = true;
+    Btn_OK()->setText(Texts::APP_Close);
+    Btn_Cancel()->hide();
 }
 
 void TCardViewForm::SetCardList(const TCardList &cards)

@@ -30,6 +30,8 @@ public:
     // False hides the check box column and the three selection buttons.
     void SetDeleted(bool deleted);
     bool Deleted() const { return FDeleted; }
+    // For viewing only: OK reads "Close" and Cancel is hidden.
+    void SetCloseOnly();
 
     TMySimpleADODataset &Query_Access() const { return *FQuery_Access; }
 
@@ -44,6 +46,7 @@ private:
 
     TDeviceOps FOps;
     bool FDeleted = true;
+    bool FCloseOnly = false;
     TMySimpleADODataset *FQuery_Access;
     TStringField *FUserCode;
     TStringField *FCardNo;

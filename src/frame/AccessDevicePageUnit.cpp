@@ -123,11 +123,8 @@ void TAccessDevicePage::ShowCardView(TViewMode mode, const TCardList &cards, con
     dialog->SetCardList(cards);
     dialog->SetManagerCards(addCard, delCard);
     dialog->SetDeleted(mode == TViewMode::Delete);
-    if (mode != TViewMode::Download) {
-        // OK becomes "Close" in the place of Cancel.
-        dialog->Btn_OK()->setText(Texts::APP_Close);
-        dialog->Btn_Cancel()->hide();
-    }
+    if (mode != TViewMode::Download)
+        dialog->SetCloseOnly();
     if (dialog->exec() != QDialog::Accepted && mode == TViewMode::Download)
         Abort();
 }

@@ -160,6 +160,9 @@ const TCaption OtherKeyCaptions[] = {
     {"AccessPager_Device", &Texts::Label_AccessPager_Device},
     {"AccessPager_File", &Texts::Label_AccessPager_File},
     {"Chk_ScanFromDevice", &Texts::Label_Chk_ScanFromDevice},
+    // The advanced page's buttons do what the parameter page's do.
+    {"Btn_AdvParameterDownload", &Texts::Btn_ParameterDownload},
+    {"Btn_ResetAdvParams", &Texts::Btn_ResetParams},
 };
 
 struct TListItems {
@@ -207,6 +210,11 @@ void TDefDeviceWorkFrame::ApplyLanguage()
         for (const TCaption &caption : captions)
             if (auto *control = findChild<QWidget *>(QString::fromLatin1(caption.Control)))
                 SetCaption(control, *caption.Text);
+    // The advanced page's two inner pages are numbered under its own caption.
+    if (auto *advPager = findChild<QTabWidget *>(QStringLiteral("AdvParamPager")))
+        for (int index = 0; index < advPager->count(); ++index)
+            advPager->setTabText(index,
+                                 QStringLiteral("%1 %2").arg(Texts::Label_PageAdvParam).arg(index + 1));
     FBtn_Upload->setToolTip(Texts::Btn_UploadHint);
     FBtn_CancelProgress->setText(Texts::Btn_Cancel);
 
@@ -227,4 +235,5 @@ void TDefDeviceWorkFrame::ApplyLanguage()
     FAccessFilePage->ApplyLanguage();
     FDebugPage->ApplyLanguage();
     FTracePage->ApplyLanguage();
+    SetTitle(FDevice->DeviceFile().isEmpty() ? Texts::APP_UnNamed : FDevice->DeviceFile());
 }

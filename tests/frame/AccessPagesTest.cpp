@@ -5,6 +5,8 @@
 // by the recording user interface; the card view dialog of a restore is
 // confirmed as a user would.
 
+#include "../support/ShippedLanguageFiles.h"
+
 #include "AccessDevicePageUnit.h"
 #include "AccessFilePageUnit.h"
 #include "CardListCsvUnit.h"
@@ -317,12 +319,14 @@ void TAccessPagesTest::ScanningAddsSwipedCard()
 }
 
 // With ZAN64_SCREENSHOT_DIR set: pictures of both sub-pages and the three card
-// dialogs against the demonstration station, for a look at their layout.
+// dialogs against the demonstration station, for a look at their layout; in the
+// language of ZAN64_SCREENSHOT_LANGUAGE when set.
 void TAccessPagesTest::Screenshots()
 {
     const QString folder = qEnvironmentVariable("ZAN64_SCREENSHOT_DIR");
     if (folder.isEmpty())
         QSKIP("ZAN64_SCREENSHOT_DIR not set");
+    QVERIFY2(LoadScreenshotLanguage(), "no file for ZAN64_SCREENSHOT_LANGUAGE");
     TSimLinkRig rig;
     QVERIFY(rig.WaitLinked());
     TRecordingUserInterface ui;

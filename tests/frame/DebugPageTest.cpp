@@ -3,6 +3,8 @@
 // scan ended early by its Cancel button or Esc while other input stays
 // discarded, presence checks switched back on, and the exports byte for byte.
 
+#include "../support/ShippedLanguageFiles.h"
+
 #include "BusScanUnit.h"
 #include "DebugPageUnit.h"
 #include "FindControl.h"
@@ -264,12 +266,14 @@ void TDebugPageTest::EmptyResultExportsNothing()
 }
 
 // With ZAN64_SCREENSHOT_DIR set: pictures of the page while a scan asks an
-// address (progress, tip and Cancel) and after a Diagnose, for a look at the layout.
+// address (progress, tip and Cancel) and after a Diagnose, for a look at the layout; in the
+// language of ZAN64_SCREENSHOT_LANGUAGE when set.
 void TDebugPageTest::Screenshots()
 {
     const QString folder = qEnvironmentVariable("ZAN64_SCREENSHOT_DIR");
     if (folder.isEmpty())
         QSKIP("ZAN64_SCREENSHOT_DIR not set");
+    QVERIFY2(LoadScreenshotLanguage(), "no file for ZAN64_SCREENSHOT_LANGUAGE");
     TSimLinkRig rig;
     QVERIFY(rig.WaitLinked());
     TRecordingUserInterface ui;

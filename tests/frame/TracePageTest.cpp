@@ -4,6 +4,8 @@
 // filter while the capture goes on, and a capture opened and exported byte
 // for byte.
 
+#include "../support/ShippedLanguageFiles.h"
+
 #include "FindControl.h"
 #include "InstalledWaiter.h"
 #include "LanguageStringsUnit.h"
@@ -334,12 +336,14 @@ void TTracePageTest::EmptyTraceExportsNothing()
 }
 
 // With ZAN64_SCREENSHOT_DIR set: pictures of a running trace with rooms
-// and counts, and of the same trace filtered, for a look at the layout.
+// and counts, and of the same trace filtered, for a look at the layout; in the
+// language of ZAN64_SCREENSHOT_LANGUAGE when set.
 void TTracePageTest::Screenshots()
 {
     const QString folder = qEnvironmentVariable("ZAN64_SCREENSHOT_DIR");
     if (folder.isEmpty())
         QSKIP("ZAN64_SCREENSHOT_DIR not set");
+    QVERIFY2(LoadScreenshotLanguage(), "no file for ZAN64_SCREENSHOT_LANGUAGE");
     TTraceRig rig;
     QVERIFY(rig.Ready());
     for (const auto &[address, code, name] :

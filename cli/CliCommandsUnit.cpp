@@ -4,6 +4,7 @@
 #include "CliCardsUnit.h"
 #include "CliCommissioningUnit.h"
 #include "CliParamArgsUnit.h"
+#include "CliPortsUnit.h"
 #include "CliReportUnit.h"
 #include "CsvUnit.h"
 #include "DeviceDataUnit.h"
@@ -409,6 +410,10 @@ void RunCliCommand(const TCliContext &context)
         return RunTraceCommand(context);
     case TCliCommand::Report:
         return RunReportCommand(context);
+    case TCliCommand::Ports:
+        return RunPortsCommand(context);
+    case TCliCommand::Doctor:
+        return RunDoctorCommand(context);
     default:
         break;
     }

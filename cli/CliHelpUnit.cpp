@@ -10,7 +10,8 @@ Configure a ZAN64S door station over its RS-485 bus.
 
 Where the door station is (one of; default --port 1):
   --port N          COM port N: the device named by $ZAN64_COM<N>, else /dev/ttyUSB<N-1>
-  --device PATH     the serial device PATH
+  --device PATH     the serial device PATH (a character device, for example
+                    an adapter's name under /dev/serial/by-id/)
   --demo            the built-in simulated door station
 Options:
   --lang CODE       messages and item texts in this language (ENU, DEU, FRA, ...),
@@ -42,6 +43,8 @@ Commands:
   bus scan          which bus addresses answer, or their voltages
   trace             show the bus traffic the door station forwards, live
   report            write the commissioning report as a PDF file
+  ports             the COM ports and the USB serial adapters plugged in
+  doctor            check the serial port and the door station step by step
 
 Results go to standard output, messages and progress to standard error.
 Exit status: 0 success, 1 device or file failure, 2 usage error.
@@ -279,6 +282,26 @@ access cards, dated and signed with this PC's user name) as a PDF file.
   -o, --output FILE the PDF file to write; an existing file is replaced
 )";
 
+const char PortsHelp[] = R"(Usage: zan64ctl [OPTION]... ports [--json]
+List COM1 to COM12, each with the device it stands for (the device named by
+$ZAN64_COM<N>, else /dev/ttyUSB<N-1>) and whether it is present, then the USB
+serial adapters named under /dev/serial/by-id/, each with the device it leads
+to and the COM port that stands for it. Give an adapter's name to --device to
+reach it by name whatever its number.
+
+  --json            print one JSON object
+)";
+
+const char DoctorHelp[] = R"(Usage: zan64ctl [OPTION]... doctor
+Check, in this order, that the serial device exists, that you may open it
+(group dialout, and whether this session has the group yet), that no other
+program holds it, that it accepts 9615 bit/s, that low latency is on where the
+driver has the setting, and that a door station answers the bus request and
+reports its model and parameter version (waiting as --wait says). Prints one
+line per check, with how to fix it when it fails; the first failed check ends
+the run. Exit status 0 when every check passed, 1 otherwise.
+)";
+
 QString CommandHelp(TCliCommand command)
 {
     switch (command) {
@@ -329,6 +352,10 @@ QString CommandHelp(TCliCommand command)
         return QString::fromUtf8(TraceHelp);
     case TCliCommand::Report:
         return QString::fromUtf8(ReportHelp);
+    case TCliCommand::Ports:
+        return QString::fromUtf8(PortsHelp);
+    case TCliCommand::Doctor:
+        return QString::fromUtf8(DoctorHelp);
     case TCliCommand::None:
         break;
     }

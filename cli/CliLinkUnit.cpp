@@ -7,33 +7,14 @@
 #include "RS485CommThreadUnit.h"
 #include "UserInterfaceUnit.h"
 
-#include <QDeadlineTimer>
-
 namespace
 {
 
-// The COM number that stands for a device path or the simulated station
-// during this run (COMn is the device named by ZAN64_COM<n>).
-constexpr int MappedComPort = 1;
 constexpr int BitRate = 9615;
-
-// A station has reported a model that the tool does not accept.
-bool IsOtherModel(const QString &model)
-{
-    return !model.isEmpty() && !IsValidDeviceModel(model);
-}
-
-void MapComPort(int comPort, const QString &devicePath)
-{
-    qputenv(QByteArrayLiteral("ZAN64_COM") + QByteArray::number(comPort), devicePath.toLocal8Bit());
-}
 
 } // namespace
 
-TCliLink::TCliLink(const TCliOptions &options)
-    : FOptions(options), FComPort(options.Location == TCliLocation::Port ? options.ComPort : MappedComPort)
-{
-}
+TCliLink::TCliLink(const TCliOptions &options) : FOptions(options) {}
 
 TCliLink::~TCliLink()
 {
@@ -42,35 +23,29 @@ TCliLink::~TCliLink()
         FDemoStation->Stop();
 }
 
-void TCliLink::Start()
+QString TCliLink::StartStation()
 {
-    if (FOptions.Location == TCliLocation::Demo) {
+    if (FOptions.Location == TCliLocation::Demo && !FDemoStation) {
         FDemoStation = std::make_unique<TDoorStationSim>();
         QString error;
         if (!FDemoStation->OpenPty(&error))
             ShowErrorAndAbort(error);
-        MapComPort(FComPort, FDemoStation->PtyPath());
         FDemoStation->Start();
-    } else if (FOptions.Location == TCliLocation::Device) {
-        MapComPort(FComPort, FOptions.DevicePath);
     }
+    return PortPath();
+}
+
+void TCliLink::Start()
+{
     FThread = std::make_unique<TRS485CommThread>();
-    FThread->SetComPort(FComPort);
+    FThread->SetDevicePath(StartStation());
     FThread->SetBaud(BitRate);
     FThread->start();
 }
 
 bool TCliLink::WaitForDevice(double seconds) const
 {
-    const QDeadlineTimer deadline(qint64(seconds * 1000));
-    for (;;) {
-        const quint64 generation = FThread->DeviceStateGeneration();
-        if (DeviceLinked())
-            return true;
-        if (IsOtherModel(DeviceType()) || deadline.hasExpired())
-            return false;
-        FThread->WaitForDeviceChange(generation, int(deadline.remainingTime()));
-    }
+    return WaitForValidStation(*FThread, seconds);
 }
 
 QString TCliLink::NotLinkedMessage() const
@@ -106,7 +81,15 @@ TDeviceLinkState TCliLink::LinkState() const
 
 QString TCliLink::PortPath() const
 {
-    return ComPortDevicePath(FComPort);
+    switch (FOptions.Location) {
+    case TCliLocation::Device:
+        return FOptions.DevicePath;
+    case TCliLocation::Demo:
+        return FDemoStation ? FDemoStation->PtyPath() : QString();
+    case TCliLocation::Port:
+        break;
+    }
+    return ComPortDevicePath(FOptions.ComPort);
 }
 
 bool TCliLink::PortOpen() const

@@ -25,6 +25,9 @@ public:
     // Starts the simulated station when asked for, then the link thread.
     // Throws EAbort when the simulated station cannot open its line.
     void Start();
+    // Only the first half of Start: the simulated station when asked for.
+    // Returns the device path of the station's line (PortPath).
+    QString StartStation();
 
     // Waits up to `seconds` for a door station of the right model; ends early
     // once a station of another model has reported itself. True when linked.
@@ -40,6 +43,7 @@ public:
     char ParamVer() const;
     TDeviceLinkState LinkState() const;
 
+    // The device the link opens.
     QString PortPath() const;
     bool PortOpen() const;
     // The model the station last reported; empty while none did.
@@ -47,7 +51,6 @@ public:
 
 private:
     TCliOptions FOptions;
-    int FComPort = 1;
     std::unique_ptr<TDoorStationSim> FDemoStation;
     std::unique_ptr<TRS485CommThread> FThread;
 };

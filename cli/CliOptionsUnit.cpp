@@ -2,6 +2,7 @@
 
 #include "BusScanUnit.h"
 #include "LanguageUnit.h"
+#include "PortDiscoveryUnit.h"
 
 #include <QSet>
 
@@ -204,6 +205,9 @@ void ApplyOption(const TGivenOption &given, TCliOptions &options)
     case TOptionId::Device:
         if (value.isEmpty())
             throw ECliUsageError(QStringLiteral("option '--device' needs a device path"));
+        // A missing device may still be plugged in; anything else must be one.
+        if (DevicePathKind(value) == TDevicePathKind::Other)
+            throw ECliUsageError(QStringLiteral("option '--device': '%1' is not a serial device").arg(value));
         options.Location = TCliLocation::Device;
         options.DevicePath = value;
         break;
@@ -286,6 +290,7 @@ const TCommandWords CommandTable[] = {
     {TCliCommand::CardsDelete, "cards", "delete"},   {TCliCommand::CardsClear, "cards", "clear"},
     {TCliCommand::CardsMasters, "cards", "masters"}, {TCliCommand::BusScan, "bus", "scan"},
     {TCliCommand::Trace, "trace", nullptr},          {TCliCommand::Report, "report", nullptr},
+    {TCliCommand::Ports, "ports", nullptr},          {TCliCommand::Doctor, "doctor", nullptr},
 };
 
 // "cards masters show" and "cards masters set": the third word picks the command.
@@ -362,7 +367,8 @@ bool OptionApplies(TOptionId id, TCliCommand command)
         return command == TCliCommand::Status || command == TCliCommand::Info ||
                command == TCliCommand::ParamsShow || command == TCliCommand::RoomsShow ||
                command == TCliCommand::CardsInfo || command == TCliCommand::CardsList ||
-               command == TCliCommand::CardsMastersShow || command == TCliCommand::BusScan;
+               command == TCliCommand::CardsMastersShow || command == TCliCommand::BusScan ||
+               command == TCliCommand::Ports;
     case TOptionId::Output:
         return command == TCliCommand::Upload || command == TCliCommand::RoomsExport ||
                command == TCliCommand::CardsBackup || command == TCliCommand::Trace ||

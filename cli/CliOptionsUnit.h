@@ -49,7 +49,9 @@ enum class TCliCommand {
     CardsMastersSet,
     BusScan,
     Trace,
-    Report
+    Report,
+    Ports,
+    Doctor
 };
 
 struct TCliOptions {

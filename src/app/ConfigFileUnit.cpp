@@ -12,6 +12,7 @@
 #include <QtDebug>
 
 int ComPortSetting = 1;
+QString ComDeviceSetting;
 
 namespace
 {
@@ -22,7 +23,7 @@ const QString ConfigFileName = QStringLiteral("Config.xml");
 bool WriteSettings(const QString &languageCode, QString *error)
 {
     QDir().mkpath(SettingsFolder());
-    return WriteConfigFile(ConfigFilePath(), ComPortSetting, languageCode, error);
+    return WriteConfigFile(ConfigFilePath(), ComPortSetting, languageCode, error, ComDeviceSetting);
 }
 
 } // namespace
@@ -60,6 +61,10 @@ TConfigFileContent ReadConfigFile(const QString &path)
         const int portNum = comPort.attribute(QStringLiteral("PortNum")).toInt(&ok);
         if (ok && UsableComPort(portNum) == portNum)
             content.PortNum = portNum;
+        // Only a full path names a device; anything else is no device.
+        const QString device = comPort.attribute(QStringLiteral("Device"));
+        if (device.startsWith(QLatin1Char('/')))
+            content.DevicePath = device;
     }
     const QDomElement language = root.firstChildElement(QStringLiteral("Language"));
     const int index = FindLanguageCode(language.attribute(QStringLiteral("Language")));
@@ -68,13 +73,16 @@ TConfigFileContent ReadConfigFile(const QString &path)
     return content;
 }
 
-bool WriteConfigFile(const QString &path, int portNum, const QString &languageCode, QString *error)
+bool WriteConfigFile(const QString &path, int portNum, const QString &languageCode, QString *error,
+                     const QString &devicePath)
 {
     TXmlTextWriter writer;
     writer.StartElement(QStringLiteral("Root"));
     writer.StartElement(QStringLiteral("ComPort"));
     writer.Attribute(QStringLiteral("PortNum"), QString::number(portNum));
     writer.Attribute(QStringLiteral("BaudRate"), QString::number(BaudRateSetting));
+    if (!devicePath.isEmpty())
+        writer.Attribute(QStringLiteral("Device"), devicePath);
     writer.EndElement();
     writer.StartElement(QStringLiteral("Language"));
     writer.Attribute(QStringLiteral("Language"), languageCode);
@@ -109,6 +117,7 @@ std::optional<TConfigFileContent> ApplyConfigFile()
     const TConfigFileContent content = ReadConfigFile(path);
     if (content.PortNum)
         ComPortSetting = *content.PortNum;
+    ComDeviceSetting = content.DevicePath;
     if (content.LanguageIndex)
         LanguageIndex = *content.LanguageIndex;
     return content;

@@ -130,6 +130,46 @@ QString APP_CardsNotReadBack = QStringLiteral("The cards written could not be re
 QString APP_AskingAddress = QStringLiteral("Asking address %d...");
 QString APP_TraceStartRefused = QStringLiteral("The door station did not acknowledge Start Trace.");
 QString APP_LogLinesDropped = QStringLiteral("%d older lines were dropped; the log keeps the latest lines.");
+
+// Serial ports, the serial link's self-check and the help file
+QString APP_PortPresent = QStringLiteral("present");
+QString APP_PortAbsent = QStringLiteral("not present");
+QString Label_OtherDevice = QStringLiteral("Other device…");
+QString APP_NotSerialDevice = QStringLiteral("%1 is not a serial device");
+QString APP_HelpFileMissing = QStringLiteral("The help file %1 was not found. It was looked for in:");
+QString APP_DoctorPassed = QStringLiteral("OK");
+QString APP_DoctorFailed = QStringLiteral("FAILED");
+QString APP_DoctorDeviceExists = QStringLiteral("%1 exists");
+QString APP_DoctorDeviceMissing = QStringLiteral("%1 does not exist");
+QString APP_DoctorHintPlugIn =
+    QStringLiteral("plug in the adapter, or choose its port: zan64ctl ports lists what is plugged in");
+QString APP_DoctorMayOpen = QStringLiteral("You may open %1");
+QString APP_DoctorMayNotOpen = QStringLiteral("You may not open %1 (%2 %3:%4)");
+QString APP_DoctorHintJoinGroup =
+    QStringLiteral("join the group %1: sudo usermod -aG %1 %2, then log out and in again");
+QString APP_DoctorHintNewSession =
+    QStringLiteral("you are in the group %1, but this session is not yet: log out and in again");
+QString APP_DoctorHintPermissions =
+    QStringLiteral("give your user read and write access to %1 (for example with a udev rule)");
+QString APP_DoctorNotHeld = QStringLiteral("No other program holds %1");
+QString APP_DoctorHeldBy = QStringLiteral("%1 is held by %2");
+QString APP_DoctorHeldUnknown = QStringLiteral("%1 is held by another program");
+QString APP_DoctorProcess = QStringLiteral("%1 (process %2)");
+QString APP_DoctorHintHeld = QStringLiteral("close that program and try again");
+QString APP_DoctorOpenFailed = QStringLiteral("%1 cannot be opened: %2");
+QString APP_DoctorBitRate = QStringLiteral("%1 accepts 9615 bit/s");
+QString APP_DoctorBitRateRefused = QStringLiteral("%1 does not accept 9615 bit/s");
+QString APP_DoctorHintBitRate = QStringLiteral("use an adapter whose driver sets any bit rate (FTDI, CP210x, CH34x)");
+QString APP_DoctorLowLatencyOn = QStringLiteral("Low latency is on");
+QString APP_DoctorLowLatencyOff = QStringLiteral("Low latency is off: every reply waits up to 16 ms");
+QString APP_DoctorHintLowLatency = QStringLiteral("turn it on: sudo setserial %1 low_latency");
+QString APP_DoctorLowLatencyNotSupported = QStringLiteral("Low latency: not supported by this driver");
+QString APP_DoctorStation = QStringLiteral("A door station answers: model %1, parameter version %2");
+QString APP_DoctorNoModel = QStringLiteral("A door station answers the bus request but does not report its model");
+QString APP_DoctorNoStation = QStringLiteral("No door station answers the bus request");
+QString APP_DoctorHintNoStation =
+    QStringLiteral("check the RS-485 wiring (A to A, B to B) and the door station's power");
+
 QString Btn_OpenTrace = QStringLiteral("Open");
 QString Title_OpenTrace = QStringLiteral("Open Trace");
 QString Label_PTraceFilter = QStringLiteral("Filter");
@@ -618,6 +658,38 @@ static const TKeyedText KeyedTextList[] = {
     {"APP_AskingAddress", &APP_AskingAddress},
     {"APP_TraceStartRefused", &APP_TraceStartRefused},
     {"APP_LogLinesDropped", &APP_LogLinesDropped},
+    {"APP_PortPresent", &APP_PortPresent},
+    {"APP_PortAbsent", &APP_PortAbsent},
+    {"Label_OtherDevice", &Label_OtherDevice},
+    {"APP_NotSerialDevice", &APP_NotSerialDevice},
+    {"APP_HelpFileMissing", &APP_HelpFileMissing},
+    {"APP_DoctorPassed", &APP_DoctorPassed},
+    {"APP_DoctorFailed", &APP_DoctorFailed},
+    {"APP_DoctorDeviceExists", &APP_DoctorDeviceExists},
+    {"APP_DoctorDeviceMissing", &APP_DoctorDeviceMissing},
+    {"APP_DoctorHintPlugIn", &APP_DoctorHintPlugIn},
+    {"APP_DoctorMayOpen", &APP_DoctorMayOpen},
+    {"APP_DoctorMayNotOpen", &APP_DoctorMayNotOpen},
+    {"APP_DoctorHintJoinGroup", &APP_DoctorHintJoinGroup},
+    {"APP_DoctorHintNewSession", &APP_DoctorHintNewSession},
+    {"APP_DoctorHintPermissions", &APP_DoctorHintPermissions},
+    {"APP_DoctorNotHeld", &APP_DoctorNotHeld},
+    {"APP_DoctorHeldBy", &APP_DoctorHeldBy},
+    {"APP_DoctorHeldUnknown", &APP_DoctorHeldUnknown},
+    {"APP_DoctorProcess", &APP_DoctorProcess},
+    {"APP_DoctorHintHeld", &APP_DoctorHintHeld},
+    {"APP_DoctorOpenFailed", &APP_DoctorOpenFailed},
+    {"APP_DoctorBitRate", &APP_DoctorBitRate},
+    {"APP_DoctorBitRateRefused", &APP_DoctorBitRateRefused},
+    {"APP_DoctorHintBitRate", &APP_DoctorHintBitRate},
+    {"APP_DoctorLowLatencyOn", &APP_DoctorLowLatencyOn},
+    {"APP_DoctorLowLatencyOff", &APP_DoctorLowLatencyOff},
+    {"APP_DoctorHintLowLatency", &APP_DoctorHintLowLatency},
+    {"APP_DoctorLowLatencyNotSupported", &APP_DoctorLowLatencyNotSupported},
+    {"APP_DoctorStation", &APP_DoctorStation},
+    {"APP_DoctorNoModel", &APP_DoctorNoModel},
+    {"APP_DoctorNoStation", &APP_DoctorNoStation},
+    {"APP_DoctorHintNoStation", &APP_DoctorHintNoStation},
     {"Btn_OpenTrace", &Btn_OpenTrace},
     {"Title_OpenTrace", &Title_OpenTrace},
     {"Label_PTraceFilter", &Label_PTraceFilter},

@@ -54,7 +54,7 @@ QString SettingsFolder()
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(FolderName);
 }
 
-QString FindProgramFile(const QString &name)
+QStringList ProgramFileFolders()
 {
     QStringList folders{ProgramFolder()};
     for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
@@ -64,7 +64,13 @@ QString FindProgramFile(const QString &name)
     const QString installed = InstalledDataFolder();
     if (!installed.isEmpty() && !folders.contains(installed))
         folders << installed;
-    for (const QString &folder : std::as_const(folders)) {
+    return folders;
+}
+
+QString FindProgramFile(const QString &name)
+{
+    const QStringList folders = ProgramFileFolders();
+    for (const QString &folder : folders) {
         const QString path = FindFileIn(folder, name);
         if (!path.isEmpty())
             return path;

@@ -8,6 +8,7 @@
 // example /usr/share/ZAN64-Config).
 
 #include <QString>
+#include <QStringList>
 
 // The folder of the executable, or the folder given to SetProgramFolder.
 QString ProgramFolder();
@@ -24,6 +25,9 @@ QString InstalledDataFolder();
 // and not installed, else the user's configuration folder for this program
 // (an installed program run by root must not write into /usr/bin).
 QString SettingsFolder();
+
+// The folders FindProgramFile looks in, in order.
+QStringList ProgramFileFolders();
 
 // Path of the program file with this name, the name matched without regard to
 // letter case (as "Language.DEU" and "language.deu" name one file on the

@@ -25,9 +25,14 @@ TMy485Comm::~TMy485Comm()
     Close();
 }
 
+QString TMy485Comm::PortPath() const
+{
+    return FDevicePath.isEmpty() ? ComPortDevicePath(FComPort) : FDevicePath;
+}
+
 bool TMy485Comm::Open()
 {
-    const QByteArray path = ComPortDevicePath(FComPort).toLocal8Bit();
+    const QByteArray path = PortPath().toLocal8Bit();
     if (FOpened)
         return false;
 

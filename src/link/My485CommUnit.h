@@ -31,8 +31,12 @@ public:
     TMy485Comm(const TMy485Comm &) = delete;
     TMy485Comm &operator=(const TMy485Comm &) = delete;
 
-    // Takes effect at the next Open.
+    // Takes effect at the next Open. A device path, when set, is opened
+    // instead of the COM port's device.
     void SetComPort(quint8 comPort) { FComPort = comPort; }
+    void SetDevicePath(const QString &path) { FDevicePath = path; }
+    // The device Open opens: the device path, else the COM port's device.
+    QString PortPath() const;
     void SetBaud(quint32 baud) { FBaud = baud; }
     quint8 ComPort() const { return FComPort; }
     quint32 Baud() const { return FBaud; }
@@ -75,5 +79,6 @@ private:
     int FCom = InvalidHandle;
     std::atomic<bool> FOpened = false;
     quint8 FComPort = 1;
+    QString FDevicePath;
     quint32 FBaud = 9615;
 };

@@ -41,6 +41,20 @@ void RequestLowLatency(int fd)
     ioctl(fd, TIOCSSERIAL, &serial);
 }
 
+TLowLatency LowLatencyState(int fd)
+{
+    serial_struct serial{};
+    if (ioctl(fd, TIOCGSERIAL, &serial) != 0)
+        return TLowLatency::NotSupported;
+    return (serial.flags & ASYNC_LOW_LATENCY) != 0 ? TLowLatency::On : TLowLatency::Off;
+}
+
+quint32 LineBitRate(int fd)
+{
+    termios2 settings{};
+    return ioctl(fd, TCGETS2, &settings) == 0 ? settings.c_ospeed : 0;
+}
+
 bool PurgePort(int fd)
 {
     return ioctl(fd, TCFLSH, TCIOFLUSH) == 0;

@@ -15,6 +15,13 @@ bool SetRawLineSettings(int fd, quint32 baud);
 // pseudo-terminals that do not know the request are left as they are.
 void RequestLowLatency(int fd);
 
+// Whether the driver hands over received bytes at once.
+enum class TLowLatency { On, Off, NotSupported };
+TLowLatency LowLatencyState(int fd);
+
+// The output bit rate the driver holds, 0 when it cannot be read.
+quint32 LineBitRate(int fd);
+
 // Drops everything waiting in the input and output queues.
 bool PurgePort(int fd);
 

@@ -72,6 +72,11 @@ void TRS485CommThread::SetComPort(int value)
     FRS485Comm->SetComPort(quint8(FComPort));
 }
 
+void TRS485CommThread::SetDevicePath(const QString &path)
+{
+    FRS485Comm->SetDevicePath(path);
+}
+
 void TRS485CommThread::SetTracing(bool value)
 {
     FTracing = value;

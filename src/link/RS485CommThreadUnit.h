@@ -129,7 +129,7 @@ class TRS485CommThread : public QThread
     Q_OBJECT
 
 public:
-    // Created not running; set ComPort and Baud, then start().
+    // Created not running; set ComPort (or DevicePath) and Baud, then start().
     explicit TRS485CommThread(QObject *parent = nullptr);
     // Stop()s the loop.
     ~TRS485CommThread() override;
@@ -141,6 +141,10 @@ public:
     void SetBaud(int value);
     int ComPort() const { return FComPort; }
     void SetComPort(int value);
+    // A serial device opened instead of the COM port's; empty: the COM port.
+    void SetDevicePath(const QString &path);
+    // The device the link opens.
+    QString PortPath() const { return FRS485Comm->PortPath(); }
 
     // Safe to read from any thread.
     bool IsRunning() const { return FIsRunning; }

@@ -11,6 +11,12 @@
 // configures: the model starts with "ZAN64S".
 bool IsValidDeviceModel(const QString &model);
 
+class TRS485CommThread;
+// Waits up to `seconds` for the link to find a door station of the right
+// model; ends early once a station of another model has reported itself.
+// True when linked.
+bool WaitForValidStation(const TRS485CommThread &link, double seconds);
+
 struct TDeviceLinkState {
     // True while a door station of the right model is linked.
     std::function<bool()> DeviceLinked;

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,7 +24,11 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
+#include <grp.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(TSimFaults)
 
@@ -90,6 +95,10 @@ private slots:
     void TraceStopsWhenReaderGoes();
     void ReportWritesPdf();
 
+    void PortsListsComPorts();
+    void Doctor_data();
+    void Doctor();
+
     void SilentStationIsNotConnected();
     void MissingPortIsNotConnected();
     void OtherModelIsRefused();
@@ -103,9 +112,10 @@ private:
     TCtlRun Run(const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment(),
                 int limitMs = RunLimitMs);
     // zan64ctl without --device, as it is given.
+    // childSetup runs in the child before zan64ctl starts.
     static TCtlRun RunPlain(const QStringList &arguments,
                             const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-                            int limitMs = RunLimitMs);
+                            int limitMs = RunLimitMs, const std::function<void()> &childSetup = {});
     QList<quint8> ReceivedCodes() const;
     bool Received(quint8 code) const { return ReceivedCodes().contains(code); }
 
@@ -145,10 +155,12 @@ TCtlRun TCliCommandsTest::Run(const QStringList &arguments, const QProcessEnviro
 }
 
 TCtlRun TCliCommandsTest::RunPlain(const QStringList &arguments, const QProcessEnvironment &environment,
-                                   int limitMs)
+                                   int limitMs, const std::function<void()> &childSetup)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (childSetup)
+        process.setChildProcessModifier(childSetup);
     process.start(QStringLiteral(ZAN64CTL_PATH), arguments);
     TCtlRun run;
     run.Finished = process.waitForFinished(limitMs);
@@ -188,6 +200,13 @@ void TCliCommandsTest::HelpAndUsage_data()
                                 << "zan64ctl: no command given\nTry 'zan64ctl --help' for more information.";
     QTest::newRow("unknown option") << QStringList{"--fast", "info"} << 2 << ""
                                     << "zan64ctl: unrecognized option '--fast'";
+    QTest::newRow("device that is no serial device")
+        << QStringList{"--device", ZAN64CTL_PATH, "status"} << 2 << ""
+        << QStringLiteral("option '--device': '%1' is not a serial device").arg(ZAN64CTL_PATH);
+    QTest::newRow("ports help") << QStringList{"ports", "--help"} << 0 << "/dev/serial/by-id/"
+                                << "";
+    QTest::newRow("doctor help") << QStringList{"help", "doctor"} << 0 << "accepts 9615 bit/s"
+                                 << "";
     QTest::newRow("out of range") << QStringList{"params", "set", "TalkTime=601"} << 2 << ""
                                   << "TalkTime: 601 is out of range (10 to 600)\n"
                                      "Try 'zan64ctl params set --help' for more information.";
@@ -937,6 +956,107 @@ void TCliCommandsTest::MissingPortIsNotConnected()
     QCOMPARE(run.ExitCode, 1);
     QVERIFY(run.Out.contains(QStringLiteral("PortOpen=false\nDeviceLinked=false\n")));
     QCOMPARE(run.Err, Texts::APP_DeviceOnlineError + QLatin1Char('\n'));
+}
+
+// COMn lines with each device and whether it is there, in text and as JSON.
+void TCliCommandsTest::PortsListsComPorts()
+{
+    const QString missing = FDir->filePath(QStringLiteral("none"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZAN64_COM1"), missing);
+    environment.insert(QStringLiteral("ZAN64_COM2"), FSim->PtyPath());
+    const TCtlRun run = RunPlain({"ports"}, environment);
+    QCOMPARE(run.ExitCode, 0);
+    QVERIFY2(
+        run.Out.startsWith(QStringLiteral("COM1=%1  # %2\nCOM2=%3  # %4\nCOM3=")
+                               .arg(missing, Texts::APP_PortAbsent, FSim->PtyPath(), Texts::APP_PortPresent)),
+        qPrintable(run.Out));
+    QVERIFY(run.Out.contains(QStringLiteral("\nCOM12=")));
+
+    const TCtlRun json = RunPlain({"ports", "--json"}, environment);
+    QCOMPARE(json.ExitCode, 0);
+    const QJsonArray ports = QJsonDocument::fromJson(json.Out.toUtf8()).object().value("Ports").toArray();
+    QCOMPARE(ports.size(), 12);
+    QCOMPARE(ports[1].toObject(),
+             (QJsonObject{{"ComPort", 2}, {"Device", FSim->PtyPath()}, {"Present", true}}));
+    QCOMPARE(ports[0].toObject().value("Present"), QJsonValue(false));
+}
+
+void TCliCommandsTest::Doctor_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<int>("checks"); // lines printed; all but the last passed
+    QTest::addColumn<bool>("passed");
+
+    QTest::newRow("station") << "station" << 6 << true;
+    QTest::newRow("silent station") << "silent" << 6 << false;
+    QTest::newRow("missing device") << "missing" << 1 << false;
+    QTest::newRow("held by another process") << "held" << 3 << false;
+    QTest::newRow("no permission") << "no permission" << 2 << false;
+}
+
+// zan64ctl doctor on the station's pseudo-terminal itself (its link lies in a
+// folder only the test's user may enter).
+void TCliCommandsTest::Doctor()
+{
+    QFETCH(QString, situation);
+    QFETCH(int, checks);
+    QFETCH(bool, passed);
+
+    if (situation == QLatin1String("silent")) {
+        TSimFaults faults;
+        faults.Silent = true;
+        StartStation(TSimDeviceState::DemoStation('1'), faults);
+    }
+    QString device = QFileInfo(FSim->PtyPath()).canonicalFilePath();
+    QString wait = QStringLiteral("10");
+    std::function<void()> childSetup;
+    QProcess holder;
+    QString expected;
+    if (situation == QLatin1String("station")) {
+        expected = Texts::APP_DoctorStation.arg(QStringLiteral("ZAN64S"), QStringLiteral("1"));
+    } else if (situation == QLatin1String("silent")) {
+        wait = QStringLiteral("1");
+        expected = Texts::APP_DoctorNoStation + QStringLiteral(" -- ") + Texts::APP_DoctorHintNoStation;
+    } else if (situation == QLatin1String("missing")) {
+        device = FDir->filePath(QStringLiteral("none"));
+        expected =
+            Texts::APP_DoctorDeviceMissing.arg(device) + QStringLiteral(" -- ") + Texts::APP_DoctorHintPlugIn;
+    } else if (situation == QLatin1String("held")) {
+        holder.setStandardInputFile(device);
+        holder.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        QVERIFY(holder.waitForStarted());
+        expected = Texts::APP_DoctorHeldBy.arg(
+                       device, Texts::APP_DoctorProcess.arg(QStringLiteral("sleep"),
+                                                            QString::number(holder.processId()))) +
+                   QStringLiteral(" -- ") + Texts::APP_DoctorHintHeld;
+    } else {
+        // The superuser may open anything: zan64ctl then runs as "nobody".
+        QVERIFY(::chmod(QFile::encodeName(device).constData(), 0) == 0);
+        if (::geteuid() == 0)
+            childSetup = [] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(127);
+            };
+        const QFileInfo info(device);
+        expected = Texts::APP_DoctorMayNotOpen.arg(device, QStringLiteral("c---------"), info.owner(),
+                                                   info.group()) +
+                   QStringLiteral(" -- ") + Texts::APP_DoctorHintPermissions.arg(device);
+    }
+    const auto stopHolder = qScopeGuard([&holder] {
+        holder.kill();
+        holder.waitForFinished();
+    });
+
+    const TCtlRun run = RunPlain({"--device", device, "--wait", wait, "doctor"},
+                                 QProcessEnvironment::systemEnvironment(), RunLimitMs, childSetup);
+    QCOMPARE(run.ExitCode, passed ? 0 : 1);
+    const QStringList lines = run.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), checks);
+    for (int line = 0; line < checks - 1; ++line)
+        QVERIFY2(lines[line].startsWith(Texts::APP_DoctorPassed + QLatin1Char(' ')), qPrintable(lines[line]));
+    const QString marker = passed ? Texts::APP_DoctorPassed : Texts::APP_DoctorFailed;
+    QCOMPARE(lines.last(), marker.leftJustified(8) + expected);
 }
 
 // A station of another model is refused as soon as it has reported itself.

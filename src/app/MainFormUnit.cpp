@@ -22,7 +22,9 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -33,8 +35,12 @@
 namespace
 {
 
-// The fixed client area below the menu bar.
+// The designed client area below the menu bar, status bar included: the
+// window opens at this size where the screen has room for it.
 constexpr QSize ClientSize(926, 608);
+// The smallest window: below the designed size the work frame scrolls, so a
+// small screen (1366 x 768 at 125 %) shows all of it.
+constexpr QSize MinimumWindowSize(640, 400);
 
 // The waiter a main window has installed: a window going while another one
 // is up (tests make them one after another) leaves the other's waiter alone.
@@ -82,7 +88,8 @@ QAction *NewMenuItem(QMenu *menu, const char *name)
 
 TMainForm::TMainForm(TUserInterface &ui, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                              Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                              Qt::WindowCloseButtonHint),
       FUi(ui), FCommandWaiter(std::make_unique<TGuiCommandWaiter>())
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -108,9 +115,16 @@ TMainForm::TMainForm(TUserInterface &ui, QWidget *parent)
                                    if (F485CommThread)
                                        F485CommThread->SetTracing(on);
                                }};
-    FDefDeviceWorkFrame = CreateForm<TDefDeviceWorkFrame>(FUi, linkState, FBKPanel);
+    auto *scroller = new QScrollArea(FBKPanel);
+    scroller->setObjectName(QStringLiteral("WorkFrameScroller"));
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    FDefDeviceWorkFrame = CreateForm<TDefDeviceWorkFrame>(FUi, linkState, scroller);
     FDefDeviceWorkFrame->setObjectName(QStringLiteral("DefDeviceWorkFrame"));
-    layout->addWidget(FDefDeviceWorkFrame.get());
+    FDefDeviceWorkFrame->setMinimumSize(ClientSize.width(),
+                                        ClientSize.height() - statusBar()->sizeHint().height());
+    scroller->setWidget(FDefDeviceWorkFrame.get());
+    layout->addWidget(scroller);
     connect(FDefDeviceWorkFrame.get(), &TDefDeviceWorkFrame::ActionEnded, this,
             &TMainForm::HandleKeptNewDevice, Qt::QueuedConnection);
     FDefDeviceWorkFrame->NewDevice();
@@ -123,7 +137,8 @@ TMainForm::TMainForm(TUserInterface &ui, QWidget *parent)
     FDevicePanel->SetText(Texts::APP_Device);
     setWindowTitle(ApplicationTitleText());
 
-    setFixedSize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
+    setMinimumSize(MinimumWindowSize);
+    resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
 }
 
 TMainForm::~TMainForm()
@@ -273,8 +288,14 @@ void TMainForm::showEvent(QShowEvent *event)
     if (FShown)
         return;
     FShown = true;
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen *screen = this->screen()) {
+        // On a screen smaller than the designed size the window fits the
+        // screen, title bar included, and the work frame scrolls.
+        const QRect available = screen->availableGeometry();
+        const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        resize(size().boundedTo(available.size() - QSize(0, titleBar)));
+        move(available.center() - rect().center());
+    }
     emit FormShown();
     // A display without a window manager never activates the window: the
     // link then starts once the window is up all the same.
@@ -386,8 +407,12 @@ void TMainForm::ShowComSetting()
 void TMainForm::MM_Help_ContentClick()
 {
     const QString path = FindProgramFile(HelpFileName);
-    if (!path.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (path.isEmpty()) {
+        FUi.ShowError(Texts::APP_HelpFileMissing.arg(HelpFileName) + QLatin1Char('\n') +
+                      ProgramFileFolders().join(QLatin1Char('\n')));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void TMainForm::MM_Help_ViewLogClick()
@@ -427,7 +452,7 @@ void TMainForm::SaveConfig()
     bool saved;
     if (FStoredComPort) {
         QDir().mkpath(SettingsFolder());
-        saved = WriteConfigFile(ConfigFilePath(), *FStoredComPort, GetLanguageCode(), &error);
+        saved = WriteConfigFile(ConfigFilePath(), *FStoredComPort, GetLanguageCode(), &error, FStoredDevice);
     } else {
         saved = SaveConfigFile(&error);
     }
@@ -438,6 +463,7 @@ void TMainForm::SaveConfig()
 void TMainForm::UseDemoPort(int comPort)
 {
     FStoredComPort = ComPortSetting;
+    FStoredDevice = std::exchange(ComDeviceSetting, QString());
     ComPortSetting = comPort;
 }
 
@@ -477,6 +503,7 @@ void TMainForm::StartCommThread()
         return;
     F485CommThread = std::make_unique<TRS485CommThread>();
     F485CommThread->SetComPort(ComPortSetting);
+    F485CommThread->SetDevicePath(ComDeviceSetting);
     F485CommThread->SetBaud(BaudRateSetting);
     connect(F485CommThread.get(), &TRS485CommThread::NewDevice, this, &TMainForm::NewDeviceLinked,
             Qt::QueuedConnection);

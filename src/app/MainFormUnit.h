@@ -108,8 +108,9 @@ private:
     std::shared_ptr<TDeviceCmd_37_R> FKeptNewDevice;
     std::unique_ptr<TDefDeviceWorkFrame> FDefDeviceWorkFrame;
     bool FShown = false;
-    // The port "Config.xml" keeps while demo mode runs on another one.
+    // The port and device "Config.xml" keep while demo mode runs on another one.
     std::optional<int> FStoredComPort;
+    QString FStoredDevice;
 
     QWidget *FBKPanel = nullptr;
     TStatusPanel *FComPanel = nullptr;

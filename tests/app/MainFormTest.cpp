@@ -524,7 +524,7 @@ void TMainFormTest::comDialogOkRestartsLink()
             QVERIFY(form);
             QCOMPARE(form->windowTitle(), QStringLiteral("Com Setting"));
             QCOMPARE(form->Edit_ComPort()->currentIndex(), 0);
-            QCOMPARE(form->Edit_ComPort()->count(), 12);
+            QCOMPARE(form->Edit_ComPort()->itemText(11), QStringLiteral("COM12"));
             QCOMPARE(form->Edit_ComPort()->itemText(6), QStringLiteral("COM7"));
             form->Edit_ComPort()->setCurrentIndex(1);
             form->Btn_OK()->click();
@@ -593,8 +593,8 @@ void TMainFormTest::comDialogSelection()
     if (choice != -2)
         form->Edit_ComPort()->setCurrentIndex(choice);
     const int shown = form->Edit_ComPort()->currentIndex();
-    QCOMPARE(form->findChild<QLabel *>("Label_ComPath")->text(),
-             shown < 0 ? QString() : ComPortDevicePath(shown + 1));
+    const QString path = form->findChild<QLabel *>("Label_ComPath")->text();
+    QVERIFY(shown < 0 ? path.isEmpty() : path.startsWith(ComPortDevicePath(shown + 1) + QLatin1Char(' ')));
     form->Btn_OK()->click();
     QCOMPARE(form->result(), int(QDialog::Accepted));
     QCOMPARE(ComPortSetting, stored);

@@ -121,7 +121,8 @@ TMainForm::TMainForm(TUserInterface &ui, QWidget *parent)
     scroller->setFrameShape(QFrame::NoFrame);
     FDefDeviceWorkFrame = CreateForm<TDefDeviceWorkFrame>(FUi, linkState, scroller);
     FDefDeviceWorkFrame->setObjectName(QStringLiteral("DefDeviceWorkFrame"));
-    FDefDeviceWorkFrame->setMinimumSize(ClientSize.width(),
+    // Scrolled up and down only, it keeps its designed width beside the scroll bar.
+    FDefDeviceWorkFrame->setMinimumSize(ClientSize.width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent),
                                         ClientSize.height() - statusBar()->sizeHint().height());
     scroller->setWidget(FDefDeviceWorkFrame.get());
     layout->addWidget(scroller);

@@ -17,7 +17,7 @@ bool WaitForValidStation(const TRS485CommThread &link, double seconds)
         const QString model = link.DeviceType();
         if (link.DeviceLinked() && IsValidDeviceModel(model))
             return true;
-        if (!model.isEmpty() || deadline.hasExpired())
+        if ((!model.isEmpty() && !IsValidDeviceModel(model)) || deadline.hasExpired())
             return false;
         link.WaitForDeviceChange(generation, int(deadline.remainingTime()));
     }

@@ -151,7 +151,7 @@ TDoctorLine CheckStation(const QString &path, double waitSeconds)
     link.Stop();
     if (valid)
         return Passed(station);
-    if (!model.isEmpty())
+    if (!model.isEmpty() && !IsValidDeviceModel(model))
         return Failed(station, Texts::APP_InvalidDeviceLink);
     return Failed(answered ? Texts::APP_DoctorNoModel : Texts::APP_DoctorNoStation,
                   Texts::APP_DoctorHintNoStation);

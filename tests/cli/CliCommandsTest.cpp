@@ -990,6 +990,7 @@ void TCliCommandsTest::Doctor_data()
 
     QTest::newRow("station") << "station" << 6 << true;
     QTest::newRow("silent station") << "silent" << 6 << false;
+    QTest::newRow("station of another model") << "other model" << 6 << false;
     QTest::newRow("missing device") << "missing" << 1 << false;
     QTest::newRow("held by another process") << "held" << 3 << false;
     QTest::newRow("no permission") << "no permission" << 2 << false;
@@ -1007,6 +1008,10 @@ void TCliCommandsTest::Doctor()
         TSimFaults faults;
         faults.Silent = true;
         StartStation(TSimDeviceState::DemoStation('1'), faults);
+    } else if (situation == QLatin1String("other model")) {
+        TSimDeviceState state = TSimDeviceState::DemoStation('1');
+        state.Identity.Model = "QX900";
+        StartStation(state);
     }
     QString device = QFileInfo(FSim->PtyPath()).canonicalFilePath();
     QString wait = QStringLiteral("10");
@@ -1018,6 +1023,9 @@ void TCliCommandsTest::Doctor()
     } else if (situation == QLatin1String("silent")) {
         wait = QStringLiteral("1");
         expected = Texts::APP_DoctorNoStation + QStringLiteral(" -- ") + Texts::APP_DoctorHintNoStation;
+    } else if (situation == QLatin1String("other model")) {
+        expected = Texts::APP_DoctorStation.arg(QStringLiteral("QX900"), QStringLiteral("1")) +
+                   QStringLiteral(" -- ") + Texts::APP_InvalidDeviceLink;
     } else if (situation == QLatin1String("missing")) {
         device = FDir->filePath(QStringLiteral("none"));
         expected =

@@ -15,6 +15,7 @@
 #include "ZAN64ConfigFrameUnit.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -65,6 +66,8 @@ const TLanguageItem LanguageItems[] = {
     {"MM_Setting_Language_Slovak", "SKY", &Texts::Language_Slovak},
     {"MM_Setting_Language_Russian", "RUS", &Texts::Language_Russian},
     {"MM_Setting_Language_Czech", "CSY", &Texts::Language_Czech},
+    {"MM_Setting_Language_ChineseSimplified", "CHS", &Texts::Language_ChineseSimplified},
+    {"MM_Setting_Language_ChineseTraditional", "CHT", &Texts::Language_ChineseTraditional},
 };
 
 // The items of one of the frame's lists that hold the device's names.
@@ -189,6 +192,9 @@ void TMainForm::BuildMenus()
         connect(item, &QAction::triggered, this, [this, code] { ChangeLanguage(code); });
     }
     FLanguageItems.constFirst()->setChecked(true);
+    // A language file copied into the program folder is offered the next
+    // time the menu opens.
+    connect(FMM_Setting_Language, &QMenu::aboutToShow, this, &TMainForm::ShowLanguageItems);
 
     FMM_Help = menuBar()->addMenu(QString());
     FMM_Help->setObjectName(QStringLiteral("MM_Help"));
@@ -253,14 +259,20 @@ void TMainForm::ApplyLanguage()
     FMM_Setting_Language->setTitle(Texts::Label_MM_Setting_Language);
     FMM_Help_Content->setText(Texts::Label_MM_Help_Content);
     FMM_Help_ViewLog->setText(Texts::Label_MM_Help_ViewLog);
+    for (int i = 0; i < FLanguageItems.size(); ++i)
+        FLanguageItems[i]->setText(*LanguageItems[i].Caption);
+    ShowLanguageItems();
+    // A panel in the dark phase of its flashing stays empty.
+    for (auto [panel, text] : {std::pair{FComPanel, &Texts::APP_Com}, {FDevicePanel, &Texts::APP_Device}})
+        if (!panel->Text().isEmpty())
+            panel->SetText(*text);
+}
 
-    // A language item is offered only with a caption and its language file.
-    for (int i = 0; i < FLanguageItems.size(); ++i) {
-        QAction *item = FLanguageItems[i];
-        const QString caption = *LanguageItems[i].Caption;
-        item->setText(caption);
-        item->setVisible(!caption.isEmpty() && !LanguageFilePath(item->data().toString()).isEmpty());
-    }
+// A language item is offered only with a caption and its language file.
+void TMainForm::ShowLanguageItems()
+{
+    for (QAction *item : std::as_const(FLanguageItems))
+        item->setVisible(!item->text().isEmpty() && !LanguageFilePath(item->data().toString()).isEmpty());
 }
 
 bool TMainForm::DeviceLinked() const
@@ -434,6 +446,10 @@ void TMainForm::ChangeLanguage(const QString &code)
     LoadCurrentLanguage();
     ApplyLanguage();
     FDefDeviceWorkFrame->ApplyLanguage();
+    // Dialogs open at the time (the card view, for one) follow as well.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<TBaseForm *>(window); form && form->isVisible())
+            form->ApplyLanguage();
     CheckLanguageItem(code);
     SaveConfig();
 }

@@ -88,6 +88,7 @@ private:
     void LoadConfig();
     void SaveConfig();
     void CheckLanguageItem(const QString &code);
+    void ShowLanguageItems();
 
     // Handles the new-device notification kept during a device action.
     void HandleKeptNewDevice();

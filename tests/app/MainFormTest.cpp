@@ -1,19 +1,23 @@
 // The main window against the simulated door station over a pseudo-terminal:
 // the status panels follow the link, a wrong model is refused, a new-device
 // notice waits for a running device action, the window paints while it waits
-// for the station, the language menu re-applies captions, the COM dialog
+// for the station, the language menu re-applies captions (in every shipped
+// language, to open dialogs as well) and offers files added later, the COM dialog
 // restarts the link, the log viewer empties the traffic log and closing asks
 // about unsaved data.
 
 #include "../support/PdfText.h"
 #include "../support/RecordingUserInterface.h"
+#include "../support/ShippedLanguageFiles.h"
 
 #include "AccessFilePageUnit.h"
+#include "CardViewDialogUnit.h"
 #include "CommSettingFormUnit.h"
 #include "ConfigFileUnit.h"
 #include "DemoModeUnit.h"
 #include "DeviceCmdParamUnit.h"
 #include "DeviceCmdsUnit.h"
+#include "DeviceDataUnit.h"
 #include "DeviceLinkStateUnit.h"
 #include "DoorStationSimUnit.h"
 #include "LanguageStringsUnit.h"
@@ -27,6 +31,7 @@
 #include "XmlFileUnit.h"
 #include "ZAN64ConfigFrameUnit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDomDocument>
@@ -130,6 +135,16 @@ int ConfigPortNum()
     return doc.firstChildElement("Root").firstChildElement("ComPort").attribute("PortNum").toInt();
 }
 
+// The column titles a grid shows.
+QStringList ColumnTitles(const QWidget *grid)
+{
+    QStringList titles;
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(grid))
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+            titles << view->model()->headerData(column, Qt::Horizontal).toString();
+    return titles;
+}
+
 QString ConfigLanguage()
 {
     QDomDocument doc;
@@ -160,6 +175,11 @@ private slots:
     void languageSwitchReappliesCaptions();
     void languageItemsFollowCaptionsAndFiles_data();
     void languageItemsFollowCaptionsAndFiles();
+    void languageFileAddedShowsWhenMenuOpens();
+    void configLanguageChecksItsItem_data();
+    void configLanguageChecksItsItem();
+    void everyShippedLanguageInTheRunningWindow_data();
+    void everyShippedLanguageInTheRunningWindow();
     void comDialogOkRestartsLink();
     void comDialogCancelKeepsLink();
     void comDialogSelection_data();
@@ -173,10 +193,20 @@ private slots:
     void changedCardListAsksFirst_data();
     void changedCardListAsksFirst();
     void printReportPreviewsTheRecord();
+    void Screenshots();
 
 private:
     // Creates the window (after the station is set up) and lets it start the link.
     void StartMainForm();
+    // Copies every shipped language file into the program folder.
+    void CopyShippedLanguageFiles();
+    QAction *LanguageItem(const QString &code) const
+    {
+        for (QAction *item : FForm->findChild<QMenu *>(QStringLiteral("MM_Setting_Language"))->actions())
+            if (item->data().toString() == code)
+                return item;
+        return nullptr;
+    }
     TStatusPanel *Panel(int index) const
     {
         return FForm->findChild<TStatusPanel *>(QStringLiteral("StatusPanel%1").arg(index));
@@ -513,6 +543,182 @@ void TMainFormTest::languageItemsFollowCaptionsAndFiles()
     QCOMPARE(FForm->findChild<QAction *>(item)->isVisible(), visible);
 }
 
+void TMainFormTest::languageFileAddedShowsWhenMenuOpens()
+{
+    WriteFile(FFolder->filePath("Language.ENU"), "Language_ChineseSimplified=Chinese (Simplified)\r\n");
+    FForm = std::make_unique<TMainForm>(FUi);
+    FForm->ChangeLanguage("ENU");
+    QVERIFY(!LanguageItem("CHS")->isVisible());
+    WriteFile(FFolder->filePath("Language.CHS"),
+              "\xEF\xBB\xBFLanguage_ChineseSimplified=\xE4\xB8\xAD\xE6\x96\x87\r\n");
+    QVERIFY(!LanguageItem("CHS")->isVisible());
+    emit FForm->findChild<QMenu *>(QStringLiteral("MM_Setting_Language"))->aboutToShow();
+    QVERIFY(LanguageItem("CHS")->isVisible());
+    QCOMPARE(LanguageItem("CHS")->text(), QStringLiteral("Chinese (Simplified)"));
+    // A file that goes is no longer offered.
+    QVERIFY(QFile::remove(FFolder->filePath("Language.CHS")));
+    emit FForm->findChild<QMenu *>(QStringLiteral("MM_Setting_Language"))->aboutToShow();
+    QVERIFY(!LanguageItem("CHS")->isVisible());
+}
+
+void TMainFormTest::configLanguageChecksItsItem_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("Chinese (Simplified)") << "CHS"
+                                          << "MM_Setting_Language_ChineseSimplified";
+    QTest::newRow("Chinese (Traditional)") << "CHT"
+                                           << "MM_Setting_Language_ChineseTraditional";
+    QTest::newRow("code in lower case") << "cht"
+                                        << "MM_Setting_Language_ChineseTraditional";
+    QTest::newRow("German") << "DEU"
+                            << "MM_Setting_Language_German";
+}
+
+void TMainFormTest::configLanguageChecksItsItem()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, item);
+    WriteFile(FFolder->filePath("Language." + code.toUpper()), "\xEF\xBB\xBF"
+                                                               "Btn_OK=OK\r\n");
+    QString error;
+    QVERIFY2(WriteConfigFile(ConfigFilePath(), 1, code, &error), qPrintable(error));
+    FForm = std::make_unique<TMainForm>(FUi);
+    QVERIFY(FForm->findChild<QAction *>(item)->isChecked());
+    QCOMPARE(GetLanguageCode(), code.toUpper());
+}
+
+void TMainFormTest::CopyShippedLanguageFiles()
+{
+    for (const QString &name : ShippedLanguageFiles())
+        QVERIFY(QFile::copy(ShippedLanguageFolder() + QLatin1Char('/') + name, FFolder->filePath(name)));
+}
+
+void TMainFormTest::everyShippedLanguageInTheRunningWindow_data()
+{
+    QTest::addColumn<QString>("code");
+    for (const char *code : LanguageList)
+        QTest::newRow(code) << QString::fromLatin1(code);
+}
+
+// Each language the program ships is chosen from the menu of the running
+// window, with a device file open whose lists show other items than their
+// first and a card view open: every page, the menus, the grids' column
+// titles, the lists' items, the title and the open dialog take the file's
+// texts; the lists keep their items and the data stays unchanged. Switching
+// back to English brings the English texts back.
+void TMainFormTest::everyShippedLanguageInTheRunningWindow()
+{
+    QFETCH(QString, code);
+    const QString fileName = QStringLiteral("Language.") + code;
+    if (!ShippedLanguageFiles().contains(fileName))
+        QSKIP("this language has no file yet");
+    CopyShippedLanguageFiles();
+    TDevice_ZAN64S device;
+    device.Init();
+    device.SetMonUnLock(2);
+    device.SetWorkingMode(3);
+    device.SetDateMode(1);
+    device.SetDoorplateMode(1);
+    const QString deviceFile = FFolder->filePath("site.ddx");
+    device.SaveToFile(deviceFile);
+    const TShippedLanguageFile language = ReadShippedLanguageFile(fileName);
+    const auto text = [&language](const char *key) { return language.Text(QString::fromLatin1(key)); };
+    FForm = std::make_unique<TMainForm>(FUi);
+    FForm->show();
+    QVERIFY(LanguageItem(code)->isVisible());
+    LanguageItem(code)->trigger();
+    QCOMPARE(FForm->windowTitle(), text("ApplicationTitle") + QStringLiteral(" - ") + text("APP_UnNamed"));
+    LanguageItem("ENU")->trigger();
+
+    FUi.Files << deviceFile;
+    FForm->MM_File_OpenClick();
+    TDefDeviceWorkFrame &frame = *FForm->DefDeviceWorkFrame();
+    // The room table mode, which device files do not carry, is chosen and saved.
+    FForm->findChild<QComboBox *>(QStringLiteral("Edit_RoomTableMode"))->setCurrentIndex(1);
+    FForm->MM_File_SaveClick();
+    QVERIFY(!frame.DataChanged());
+    const auto cardView = CreateForm<TCardViewForm>(frame.Ops(), FForm.get());
+    cardView->SetCloseOnly();
+    cardView->show();
+
+    LanguageItem(code)->trigger();
+    QVERIFY(LanguageItem(code)->isChecked());
+    const auto caption = [this](const char *name) {
+        return FForm->findChild<QAbstractButton *>(QString::fromLatin1(name))->text();
+    };
+    const auto label = [this](const char *name) {
+        return FForm->findChild<QLabel *>(QString::fromLatin1(name))->text();
+    };
+    const auto list = [this](const char *name) {
+        return FForm->findChild<QComboBox *>(QString::fromLatin1(name));
+    };
+    const auto grid = [this](const char *name) {
+        return ColumnTitles(FForm->findChild<QWidget *>(QString::fromLatin1(name)));
+    };
+
+    QCOMPARE(FForm->windowTitle(), text("ApplicationTitle") + QStringLiteral(" - ") + deviceFile);
+    QCOMPARE(FForm->findChild<QMenu *>(QStringLiteral("MM_File"))->title(), text("Label_MM_File"));
+    QCOMPARE(FForm->findChild<QMenu *>(QStringLiteral("MM_Setting_Language"))->title(),
+             text("Label_MM_Setting_Language"));
+    QCOMPARE(FForm->findChild<QAction *>(QStringLiteral("MM_Help_ViewLog"))->text(),
+             text("Label_MM_Help_ViewLog"));
+    QCOMPARE(LanguageItem("CHT")->text(), text("Language_ChineseTraditional"));
+
+    const auto *pages = FForm->findChild<QTabWidget *>(QStringLiteral("WorkPage"));
+    QCOMPARE(pages->tabText(0), text("Label_PageInfo"));
+    QCOMPARE(pages->tabText(2), text("Label_PageAdvParam"));
+    QCOMPARE(pages->tabText(6), text("Label_PageTrace"));
+    QCOMPARE(FForm->findChild<QTabWidget *>(QStringLiteral("AdvParamPager"))->tabText(1),
+             text("Label_PageAdvParam") + QStringLiteral(" 2"));
+    QCOMPARE(FForm->findChild<QTabWidget *>(QStringLiteral("AccessPager"))->tabText(1),
+             text("Label_AccessPager_File"));
+    QCOMPARE(caption("Btn_Upload"), text("Btn_Upload"));
+    QCOMPARE(label("Label_PHardVersion"), text("Label_PHardVersion"));
+    QCOMPARE(label("Label_PDevUnLink"), text("Label_PDevUnLink"));
+    QCOMPARE(label("Label_FMonUnlock"), text("Label_FMonUnlock"));
+    QCOMPARE(caption("Btn_ParameterDownload"), text("Btn_ParameterDownload"));
+    QCOMPARE(caption("Btn_ResetAdvParams"), text("Btn_ResetParams"));
+    QCOMPARE(label("Label_PRoomTableMode"), text("Label_PRoomTableMode"));
+    QCOMPARE(caption("Btn_SettingManangerCard"), text("Btn_SettingManangerCard"));
+    QCOMPARE(caption("Chk_ScanFromDevice"), text("Label_Chk_ScanFromDevice"));
+    QCOMPARE(caption("Btn_RT_Insert"), text("Btn_Insert"));
+    QCOMPARE(caption("Btn_OnlineCheck"), text("Btn_OnlineCheck"));
+    QCOMPARE(caption("Btn_StartTrace"), text("Btn_StartTrace"));
+    QCOMPARE(label("Label_PTraceFilter"), text("Label_PTraceFilter"));
+    QVERIFY(grid("Grid_RoomTable").contains(text("Field_Query_NameListName")));
+    QVERIFY(grid("Grid_RoomTable").contains(QStringLiteral("Router"))); // stays English
+    QVERIFY(grid("Grid_Access").contains(text("Field_Query_AccessCardNo")));
+    QVERIFY(grid("Grid_Debug").contains(text("Field_Query_DebugStandbyVoltage")));
+    QVERIFY(grid("Grid_Trace").contains(text("Field_Query_TraceDestAddr")));
+    QVERIFY(grid("Grid_TraceCounts").contains(text("Field_TraceCountTransfers")));
+
+    QCOMPARE(list("CB_MonUnlock")->currentIndex(), 2);
+    QCOMPARE(list("CB_MonUnlock")->currentText(), text("Label_EnableAndClose"));
+    QCOMPARE(list("CB_WorkingMode")->currentIndex(), 3);
+    QCOMPARE(list("CB_WorkingMode")->itemText(4), text("Label_WorkingMode_4"));
+    QCOMPARE(list("CB_DateMode")->currentText(), text("Label_DateMode_1"));
+    QCOMPARE(list("CB_DoorplateMode")->currentText(), text("Label_DoorplateMode_1"));
+    QCOMPARE(list("Edit_RoomTableMode")->currentIndex(), 1);
+    QCOMPARE(list("Edit_RoomTableMode")->currentText(), text("Label_RoomTableMode2"));
+    QVERIFY(!frame.DataChanged());
+
+    QCOMPARE(cardView->windowTitle(), text("Title_CardView"));
+    QCOMPARE(cardView->Btn_OK()->text(), text("APP_Close"));
+    QVERIFY(ColumnTitles(cardView->findChild<QWidget *>(QStringLiteral("Grid_AccessView")))
+                .contains(text("Field_CardNo")));
+    const auto logViewer = CreateForm<TViewLogForm>(FForm.get());
+    QVERIFY(!logViewer->windowTitle().isEmpty());
+    QVERIFY(!logViewer->windowTitle().contains(QLatin1Char('&')));
+
+    LanguageItem("ENU")->trigger();
+    const TShippedLanguageFile english = ReadShippedLanguageFile(QStringLiteral("Language.ENU"));
+    QCOMPARE(FForm->findChild<QMenu *>(QStringLiteral("MM_File"))->title(), english.Text("Label_MM_File"));
+    QCOMPARE(list("CB_MonUnlock")->currentText(), english.Text("Label_EnableAndClose"));
+    QCOMPARE(cardView->Btn_OK()->text(), english.Text("APP_Close"));
+    QVERIFY(!frame.DataChanged());
+}
+
 void TMainFormTest::comDialogOkRestartsLink()
 {
     StartMainForm();
@@ -795,6 +1001,51 @@ void TMainFormTest::printReportPreviewsTheRecord()
     QVERIFY(text.contains(QStringLiteral("DOOR STATION CONFIGURATION")));
     QVERIFY(text.contains(QStringLiteral("ZAN64S-R2")));
     QVERIFY(text.contains(QStringLiteral("USER CODE PROGRAMMING TABLE")));
+}
+
+// With ZAN64_SCREENSHOT_DIR set: pictures of the window on each page and
+// inner page, and of its menus and two dialogs, in the language of
+// ZAN64_SCREENSHOT_LANGUAGE (English when not set), for a look at texts that
+// do not fit.
+void TMainFormTest::Screenshots()
+{
+    const QString folder = qEnvironmentVariable("ZAN64_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("ZAN64_SCREENSHOT_DIR not set");
+    CopyShippedLanguageFiles();
+    StartMainForm();
+    QTRY_VERIFY_WITH_TIMEOUT(PanelsSteady(), LinkWaitMs);
+    const QString code = qEnvironmentVariable("ZAN64_SCREENSHOT_LANGUAGE", QStringLiteral("ENU")).toUpper();
+    QVERIFY(LanguageItem(code));
+    LanguageItem(code)->trigger();
+    const QString prefix = folder + QStringLiteral("/main-") + code + QLatin1Char('-');
+    auto *pages = FForm->findChild<QTabWidget *>(QStringLiteral("WorkPage"));
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        const QList<QTabWidget *> inner = pages->currentWidget()->findChildren<QTabWidget *>();
+        const int innerPages = inner.isEmpty() ? 1 : int(inner.first()->count());
+        for (int index = 0; index < innerPages; ++index) {
+            if (!inner.isEmpty())
+                inner.first()->setCurrentIndex(index);
+            QCoreApplication::processEvents(); // the layouts follow the new texts
+            QVERIFY(FForm->grab().save(prefix + QStringLiteral("page%1-%2.png").arg(page).arg(index + 1)));
+        }
+    }
+    for (const char *name : {"MM_File", "MM_Setting", "MM_Setting_Language", "MM_Help"}) {
+        auto *menu = FForm->findChild<QMenu *>(QString::fromLatin1(name));
+        menu->popup(FForm->geometry().center());
+        QCoreApplication::processEvents();
+        QVERIFY(menu->grab().save(prefix + QString::fromLatin1(name) + QStringLiteral(".png")));
+        menu->hide();
+    }
+    const auto logViewer = CreateForm<TViewLogForm>(FForm.get());
+    logViewer->show();
+    QCoreApplication::processEvents();
+    QVERIFY(logViewer->grab().save(prefix + QStringLiteral("log.png")));
+    const auto comSetting = CreateForm<TCommSettingForm>(FForm.get());
+    comSetting->show();
+    QCoreApplication::processEvents();
+    QVERIFY(comSetting->grab().save(prefix + QStringLiteral("com.png")));
 }
 
 int main(int argc, char **argv)

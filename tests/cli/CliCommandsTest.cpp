@@ -108,14 +108,17 @@ private slots:
 private:
     // Starts a station with this state on a new pseudo-terminal.
     void StartStation(const TSimDeviceState &state, const TSimFaults &faults = TSimFaults());
-    // zan64ctl --device <station> <arguments>; environment: extra variables.
+    // zan64ctl --device <station> <arguments>; environment: extra variables;
+    // program: the zan64ctl to run.
     TCtlRun Run(const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment(),
-                int limitMs = RunLimitMs);
+                int limitMs = RunLimitMs, const QString &program = QStringLiteral(ZAN64CTL_PATH));
     // zan64ctl without --device, as it is given.
-    // childSetup runs in the child before zan64ctl starts.
+    // childSetup runs in the child before zan64ctl starts; program is the
+    // zan64ctl to run.
     static TCtlRun RunPlain(const QStringList &arguments,
                             const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-                            int limitMs = RunLimitMs, const std::function<void()> &childSetup = {});
+                            int limitMs = RunLimitMs, const std::function<void()> &childSetup = {},
+                            const QString &program = QStringLiteral(ZAN64CTL_PATH));
     QList<quint8> ReceivedCodes() const;
     bool Received(quint8 code) const { return ReceivedCodes().contains(code); }
 
@@ -147,21 +150,23 @@ void TCliCommandsTest::StartStation(const TSimDeviceState &state, const TSimFaul
 }
 
 TCtlRun TCliCommandsTest::Run(const QStringList &arguments, const QProcessEnvironment &environment,
-                              int limitMs)
+                              int limitMs, const QString &program)
 {
     QProcessEnvironment merged = QProcessEnvironment::systemEnvironment();
     merged.insert(environment);
-    return RunPlain(QStringList{QStringLiteral("--device"), FSim->PtyPath()} + arguments, merged, limitMs);
+    return RunPlain(QStringList{QStringLiteral("--device"), FSim->PtyPath()} + arguments, merged, limitMs, {},
+                    program);
 }
 
 TCtlRun TCliCommandsTest::RunPlain(const QStringList &arguments, const QProcessEnvironment &environment,
-                                   int limitMs, const std::function<void()> &childSetup)
+                                   int limitMs, const std::function<void()> &childSetup,
+                                   const QString &program)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     if (childSetup)
         process.setChildProcessModifier(childSetup);
-    process.start(QStringLiteral(ZAN64CTL_PATH), arguments);
+    process.start(program, arguments);
     TCtlRun run;
     run.Finished = process.waitForFinished(limitMs);
     if (!run.Finished) {
@@ -1060,7 +1065,7 @@ void TCliCommandsTest::Doctor()
                                  QProcessEnvironment::systemEnvironment(), RunLimitMs, childSetup);
     QCOMPARE(run.ExitCode, passed ? 0 : 1);
     const QStringList lines = run.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), checks);
+    QVERIFY2(lines.size() == checks, qPrintable(run.Out));
     for (int line = 0; line < checks - 1; ++line)
         QVERIFY2(lines[line].startsWith(Texts::APP_DoctorPassed + QLatin1Char(' ')), qPrintable(lines[line]));
     const QString marker = passed ? Texts::APP_DoctorPassed : Texts::APP_DoctorFailed;
@@ -1227,7 +1232,12 @@ void TCliCommandsTest::LogAndLanguage()
         QVERIFY2(logLine.match(line).hasMatch(), qPrintable(line));
     QVERIFY(logged.Err.contains(QStringLiteral(":   0A\n"))); // a bus request
 
-    // A language file found below the data folders gives the messages.
+    // A language file found below the data folders gives the messages, to a
+    // copy of the program in a folder of its own (the build's program folder
+    // holds every shipped language file).
+    const QString program = FDir->filePath(QStringLiteral("bin/zan64ctl"));
+    QVERIFY(QDir().mkpath(FDir->filePath(QStringLiteral("bin"))));
+    QVERIFY(QFile::copy(QStringLiteral(ZAN64CTL_PATH), program));
     const QString folder = FDir->filePath(QStringLiteral("data/ZAN64-Config"));
     QVERIFY(QDir().mkpath(folder));
     QFile languageFile(QDir(folder).filePath(QStringLiteral("language.deu")));
@@ -1240,11 +1250,11 @@ void TCliCommandsTest::LogAndLanguage()
     StartStation(TSimDeviceState::DemoStation('1'), silent);
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("XDG_DATA_HOME"), FDir->filePath(QStringLiteral("data")));
-    const TCtlRun german = Run({"--lang", "DEU", "--wait", "0.5", "info"}, environment);
+    const TCtlRun german = Run({"--lang", "DEU", "--wait", "0.5", "info"}, environment, RunLimitMs, program);
     QCOMPARE(german.ExitCode, 1);
     QCOMPARE(german.Err, QStringLiteral("Das Gerät ist nicht verbunden\n"));
 
-    const TCtlRun missing = Run({"--lang", "RUS", "info"}, environment);
+    const TCtlRun missing = Run({"--lang", "RUS", "info"}, environment, RunLimitMs, program);
     QCOMPARE(missing.ExitCode, 1);
     QCOMPARE(missing.Err, QStringLiteral("Language.RUS: no such language file\n"));
 }

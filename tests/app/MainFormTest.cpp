@@ -57,6 +57,8 @@ namespace
 {
 
 constexpr int LinkWaitMs = 10000;
+// The width of the main window's client area as designed.
+constexpr int DesignedClientWidth = 926;
 
 // Runs the handler on the modal dialog that the action opens, once it is up;
 // a dialog the handler left open is closed so that the test goes on.
@@ -605,8 +607,8 @@ void TMainFormTest::everyShippedLanguageInTheRunningWindow_data()
 // window, with a device file open whose lists show other items than their
 // first and a card view open: every page, the menus, the grids' column
 // titles, the lists' items, the title and the open dialog take the file's
-// texts; the lists keep their items and the data stays unchanged. Switching
-// back to English brings the English texts back.
+// texts, and still fit the window; the lists keep their items and the data
+// stays unchanged. Switching back to English brings the English texts back.
 void TMainFormTest::everyShippedLanguageInTheRunningWindow()
 {
     QFETCH(QString, code);
@@ -702,6 +704,11 @@ void TMainFormTest::everyShippedLanguageInTheRunningWindow()
     QCOMPARE(list("Edit_RoomTableMode")->currentIndex(), 1);
     QCOMPARE(list("Edit_RoomTableMode")->currentText(), text("Label_RoomTableMode2"));
     QVERIFY(!frame.DataChanged());
+    // The texts are short enough: every page fits the width the window is
+    // designed for, without squeezing a control or scrolling sideways.
+    QCoreApplication::processEvents();
+    QVERIFY2(frame.minimumSizeHint().width() <= DesignedClientWidth,
+             qPrintable(QString::number(frame.minimumSizeHint().width())));
 
     QCOMPARE(cardView->windowTitle(), text("Title_CardView"));
     QCOMPARE(cardView->Btn_OK()->text(), text("APP_Close"));

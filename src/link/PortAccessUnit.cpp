@@ -90,8 +90,10 @@ QList<TDeviceHolder> DeviceHolders(const QString &path)
         const bool holds = std::any_of(entries.begin(), entries.end(), [&](const QString &entry) {
             struct stat open {
             };
+            // The same device file, not just the same device number: every
+            // devpts instance (one a container) numbers its lines from 0.
             return ::stat(QFile::encodeName(fds.filePath(entry)).constData(), &open) == 0 &&
-                   S_ISCHR(open.st_mode) && open.st_rdev == device.st_rdev;
+                   open.st_dev == device.st_dev && open.st_ino == device.st_ino;
         });
         if (!holds)
             continue;

@@ -25,7 +25,7 @@ struct TDeviceHolder {
     QString Name; // the process's command name
 };
 
-// The processes other than this one that have the device at path open, by
-// process id, as far as /proc shows them (processes of other users are
-// readable to the superuser only).
+// The processes other than this one that have the device file at path
+// (links followed) open, by process id, as far as /proc shows them
+// (processes of other users are readable to the superuser only).
 QList<TDeviceHolder> DeviceHolders(const QString &path);

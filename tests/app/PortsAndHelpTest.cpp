@@ -74,6 +74,7 @@ private slots:
     void otherDeviceMustBeSerialDevice();
     void configDeviceAttribute_data();
     void configDeviceAttribute();
+    void demoModeKeepsStoredDevice();
     void helpContent_data();
     void helpContent();
     void windowFitsSmallScreen();
@@ -213,6 +214,19 @@ void TPortsAndHelpTest::configDeviceAttribute()
     QVERIFY(ApplyConfigFile());
     QCOMPARE(ComPortSetting, 4);
     QCOMPARE(ComDeviceSetting, device);
+}
+
+// Demo mode runs on its own port; "Config.xml" keeps the device chosen before.
+void TPortsAndHelpTest::demoModeKeepsStoredDevice()
+{
+    ComPortSetting = 3;
+    ComDeviceSetting = QStringLiteral("/dev/serial/by-id/usb-X");
+    TMainForm window(FUi);
+    window.UseDemoPort(1);
+    QVERIFY(ComDeviceSetting.isEmpty());
+    window.ChangeLanguage(QStringLiteral("ENU"));
+    QCOMPARE(ConfigComPort().attribute("PortNum"), QStringLiteral("3"));
+    QCOMPARE(ConfigComPort().attribute("Device"), QStringLiteral("/dev/serial/by-id/usb-X"));
 }
 
 void TPortsAndHelpTest::helpContent_data()

@@ -69,7 +69,8 @@ void RunDoctorCommand(const TCliContext &context)
     const QString path = context.Link.StartStation();
     QTextStream &out = context.Out;
     const bool passed = RunPortDoctor(path, context.Options.WaitSeconds, [&out](const TDoctorLine &line) {
-        out << (line.Passed ? Texts::APP_DoctorPassed : Texts::APP_DoctorFailed).leftJustified(8)
+        // A marker longer than the column still stands apart from the text.
+        out << (line.Passed ? Texts::APP_DoctorPassed : Texts::APP_DoctorFailed).leftJustified(7) << ' '
             << line.Text;
         if (!line.Hint.isEmpty())
             out << " -- " << line.Hint;

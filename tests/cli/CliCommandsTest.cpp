@@ -1069,7 +1069,7 @@ void TCliCommandsTest::Doctor()
     for (int line = 0; line < checks - 1; ++line)
         QVERIFY2(lines[line].startsWith(Texts::APP_DoctorPassed + QLatin1Char(' ')), qPrintable(lines[line]));
     const QString marker = passed ? Texts::APP_DoctorPassed : Texts::APP_DoctorFailed;
-    QCOMPARE(lines.last(), marker.leftJustified(8) + expected);
+    QCOMPARE(lines.last(), marker.leftJustified(7) + QLatin1Char(' ') + expected);
 }
 
 // A station of another model is refused as soon as it has reported itself.

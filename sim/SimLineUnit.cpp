@@ -99,10 +99,12 @@ void TSimLine::Close()
 {
     if (FFd < 0)
         return;
-    ::close(FFd);
-    FFd = -1;
+    // The name goes first: once the pty is closed its number may be handed to
+    // another program's new pty, which a client must not reach by this name.
     if (FIsPty && !FLinkPath.isEmpty())
         ::unlink(FLinkPath.toLocal8Bit().constData());
+    ::close(FFd);
+    FFd = -1;
 }
 
 QString TSimLine::Path() const

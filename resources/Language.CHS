@@ -117,6 +117,7 @@ APP_PortAbsent=不存在
 Label_OtherDevice=其他设备…
 APP_NotSerialDevice=%1 不是串口设备
 APP_HelpFileMissing=未找到帮助文件 %1。查找过的位置：
+APP_HelpViewerMissing=没有程序能打开帮助文件 %1。请安装 PDF 阅读器。
 APP_DoctorPassed=通过
 APP_DoctorFailed=失败
 APP_DoctorDeviceExists=%1 存在

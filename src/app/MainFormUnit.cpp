@@ -425,7 +425,8 @@ void TMainForm::MM_Help_ContentClick()
                       ProgramFileFolders().join(QLatin1Char('\n')));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        FUi.ShowError(Texts::APP_HelpViewerMissing.arg(QDir::toNativeSeparators(path)));
 }
 
 void TMainForm::MM_Help_ViewLogClick()

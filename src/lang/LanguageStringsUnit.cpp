@@ -137,6 +137,7 @@ QString APP_PortAbsent = QStringLiteral("not present");
 QString Label_OtherDevice = QStringLiteral("Other device…");
 QString APP_NotSerialDevice = QStringLiteral("%1 is not a serial device");
 QString APP_HelpFileMissing = QStringLiteral("The help file %1 was not found. It was looked for in:");
+QString APP_HelpViewerMissing = QStringLiteral("No program could open the help file %1. Install a PDF viewer.");
 QString APP_DoctorPassed = QStringLiteral("OK");
 QString APP_DoctorFailed = QStringLiteral("FAILED");
 QString APP_DoctorDeviceExists = QStringLiteral("%1 exists");
@@ -663,6 +664,7 @@ static const TKeyedText KeyedTextList[] = {
     {"Label_OtherDevice", &Label_OtherDevice},
     {"APP_NotSerialDevice", &APP_NotSerialDevice},
     {"APP_HelpFileMissing", &APP_HelpFileMissing},
+    {"APP_HelpViewerMissing", &APP_HelpViewerMissing},
     {"APP_DoctorPassed", &APP_DoctorPassed},
     {"APP_DoctorFailed", &APP_DoctorFailed},
     {"APP_DoctorDeviceExists", &APP_DoctorDeviceExists},

@@ -144,6 +144,7 @@ extern QString APP_PortAbsent;
 extern QString Label_OtherDevice;
 extern QString APP_NotSerialDevice;
 extern QString APP_HelpFileMissing;
+extern QString APP_HelpViewerMissing;
 extern QString APP_DoctorPassed;
 extern QString APP_DoctorFailed;
 extern QString APP_DoctorDeviceExists;

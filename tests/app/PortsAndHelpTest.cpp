@@ -232,20 +232,25 @@ void TPortsAndHelpTest::demoModeKeepsStoredDevice()
 void TPortsAndHelpTest::helpContent_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::newRow("present") << QStringLiteral("QPConfig_ZAN64.pdf");
-    QTest::newRow("other letter case") << QStringLiteral("qpconfig_zan64.PDF");
-    QTest::newRow("missing") << QString();
+    QTest::addColumn<bool>("viewer");
+    QTest::newRow("present") << QStringLiteral("QPConfig_ZAN64.pdf") << true;
+    QTest::newRow("other letter case") << QStringLiteral("qpconfig_zan64.PDF") << true;
+    QTest::newRow("no viewer") << QStringLiteral("QPConfig_ZAN64.pdf") << false;
+    QTest::newRow("missing") << QString() << true;
 }
 
 void TPortsAndHelpTest::helpContent()
 {
     QFETCH(QString, fileName);
+    QFETCH(bool, viewer);
     if (!fileName.isEmpty()) {
         QFile pdf(FFolder->filePath(fileName));
         QVERIFY(pdf.open(QIODevice::WriteOnly));
         pdf.write("%PDF-1.4\n%%EOF\n");
     }
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &FUrls, "Open");
+    // Without a handler the offscreen platform has nothing that opens files.
+    if (viewer)
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &FUrls, "Open");
     TMainForm window(FUi);
     window.findChild<QAction *>(QStringLiteral("MM_Help_Content"))->trigger();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
@@ -258,6 +263,8 @@ void TPortsAndHelpTest::helpContent()
             QVERIFY2(message.contains(QLatin1Char('\n') + folder), qPrintable(folder));
         QVERIFY(message.contains(FFolder->path()));
         QVERIFY(message.contains(QStringLiteral("/usr/share/ZAN64-Config")));
+    } else if (!viewer) {
+        QCOMPARE(FUi.Errors(), QStringList{Texts::APP_HelpViewerMissing.arg(FFolder->filePath(fileName))});
     } else {
         QVERIFY(FUi.Entries.isEmpty());
         QCOMPARE(FUrls.Urls, QList<QUrl>{QUrl::fromLocalFile(FFolder->filePath(fileName))});

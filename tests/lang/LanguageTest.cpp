@@ -110,7 +110,7 @@ private slots:
         int english = 0;
         for (const Texts::TKeyedText &text : Texts::KeyedTexts)
             english += text.Text->isEmpty() ? 0 : 1;
-        QCOMPARE(english, 465);
+        QCOMPARE(english, 466);
         QVERIFY(LanguageTable().isEmpty());
     }
 
@@ -127,9 +127,9 @@ private slots:
             keys << QString::fromLatin1(text.Key);
             variables.insert(text.Text);
         }
-        QCOMPARE(keys.size(), 478);
+        QCOMPARE(keys.size(), 479);
         QCOMPARE(keys, expected);
-        QCOMPARE(variables.size(), 478);
+        QCOMPARE(variables.size(), 479);
         QCOMPARE(TextOfKey(QStringLiteral("APP_Uploading ")), &Texts::APP_Uploading);
         QCOMPARE(TextOfKey(QStringLiteral("Tip_InputUserName ")), &Texts::Tip_InputUserName);
         QCOMPARE(Texts::DeviceLanguageNames.size(), size_t(13));

@@ -331,7 +331,7 @@ void TAccessPagesTest::Screenshots()
     QVERIFY(rig.WaitLinked());
     TRecordingUserInterface ui;
     auto frame = CreateForm<TDefDeviceWorkFrame>(ui, rig.LinkState());
-    frame->resize(900, 600);
+    frame->resize(ScreenshotFrameSize);
     frame->show();
     frame->CheckNewDevice();
     Find<QTabWidget>(frame.get(), "WorkPage")->setCurrentWidget(Find<QWidget>(frame.get(), "Page_Access"));

@@ -278,7 +278,7 @@ void TDebugPageTest::Screenshots()
     QVERIFY(rig.WaitLinked());
     TRecordingUserInterface ui;
     auto frame = CreateForm<TDefDeviceWorkFrame>(ui, rig.LinkState());
-    frame->resize(1000, 650);
+    frame->resize(ScreenshotFrameSize);
     frame->show();
     Find<QTabWidget>(frame.get(), "WorkPage")->setCurrentWidget(&frame->DebugPage());
     SetRange(*frame, 1, 12);

@@ -351,7 +351,7 @@ void TTracePageTest::Screenshots()
         rig.Frame->Device().NameList().AddObject(
             QString(), std::make_unique<TNameListItem>(QString::fromLatin1(name), address,
                                                        QString::fromLatin1(code), 0, 0));
-    rig.Frame->resize(1000, 650);
+    rig.Frame->resize(ScreenshotFrameSize);
     rig.Frame->show();
     Find<QTabWidget>(rig.Frame.get(), "WorkPage")->setCurrentWidget(&rig.Page());
     rig.Page().Btn_StartTraceClick();

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSize>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -51,6 +52,10 @@ inline TShippedLanguageFile ReadShippedLanguageFile(const QString &name)
     }
     return shipped;
 }
+
+// For pictures of the work frame: its size in the main window as designed,
+// where texts that are too long show.
+inline constexpr QSize ScreenshotFrameSize(926, 587);
 
 // For pictures of the windows (ZAN64_SCREENSHOT_DIR): with
 // ZAN64_SCREENSHOT_LANGUAGE set to a language code, the keyed texts become

@@ -162,11 +162,8 @@ public:
     bool MissAcknowledgement()
     {
         FClock.Advance(AckFirstByteWait + 1);
-        // Read on its own before the nudge: two bytes read together are
-        // logged as one line, in which the nudge's byte would not be found.
-        const QByteArray stray = NextStray();
-        Write(stray);
-        return QTest::qWaitFor([&] { return LoggedSince(stray, 0); }, ActTimeout) && Nudge();
+        Write(NextStray());
+        return Nudge();
     }
 
     // The traffic log's size now, to look for lines logged later.

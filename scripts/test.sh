@@ -10,7 +10,4 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # One test at a time: the link tests keep real time-outs (a 200 ms acknowledgement
 # window), which a machine loaded by parallel sanitized tests can miss.
-# A test that fails is run again (up to three times in all), and each failure
-# stays in the output: the link peer test has a rare timing failure that is
-# being looked into.
-ctest --test-dir build-test --output-on-failure --repeat until-pass:3 "$@"
+ctest --test-dir build-test --output-on-failure "$@"

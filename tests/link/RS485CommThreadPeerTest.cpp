@@ -131,18 +131,21 @@ public:
     // Valid once WaitDone has returned true.
     const TCmdExecuteResult &Result() const { return FResult; }
 
-    // Grants the bus to the thread's request and returns the frame it sends.
-    // A request made just before the byte written to wake the thread takes
-    // that byte as a refusal and is made again: every request is granted
-    // until the frame comes.
+    // Grants the bus to the thread's request and returns the frame it sends,
+    // once the thread has logged it as sent (nothing if it never is). A request made just before the
+    // byte written to wake the thread takes that byte as a refusal and is made
+    // again: every request is granted until the frame comes.
     QByteArray GrantBus()
     {
         QByteArray next = Read(1);
+        qsizetype mark = 0;
         while (next == QByteArray(1, BusRequestChar)) {
+            mark = LogMark(); // the frame goes out only after this grant
             Write(QByteArray(1, BusReadyChar));
             next = Read(1);
         }
-        return next + Read(PackCommandFrame(*FCmd).size() - 1);
+        const QByteArray frame = next + Read(PackCommandFrame(*FCmd).size() - 1);
+        return QTest::qWaitFor([&] { return LoggedSince(frame, mark); }, ActTimeout) ? frame : QByteArray();
     }
     // Acknowledges the frame sent and waits until the thread has taken it.
     bool Acknowledge(const QByteArray &strayBefore = QByteArray())
@@ -156,14 +159,17 @@ public:
         Write(frame);
         return Read(AckFrame.size());
     }
-    // The acknowledgement of the frame sent never comes: the clock runs past
-    // its wait. Should the thread begin that wait only after the clock has
-    // moved, the stray byte written next ends it at the same tick.
+    // The acknowledgement of the frame granted never comes: the clock runs
+    // past its wait. The clock moves only once the wait has begun, or the wait
+    // would start at the new time and take the nudge for line noise: after
+    // logging the frame as sent, the thread's next read of the clock is the
+    // start of the wait.
     bool MissAcknowledgement()
     {
-        FClock.Advance(AckFirstByteWait + 1);
-        Write(NextStray());
-        return Nudge();
+        const quint64 readsBefore = FClock.OtherReads();
+        if (!QTest::qWaitFor([&] { return FClock.OtherReads() > readsBefore; }, ActTimeout))
+            return false;
+        return Advance(AckFirstByteWait + 1);
     }
 
     // The traffic log's size now, to look for lines logged later.

@@ -29,6 +29,8 @@ public:
     {
         if (WatchedThread)
             FWatchedThreadRead = true;
+        else
+            ++FOtherReads;
         return FTicks;
     }
     void Advance(quint32 ms) { FTicks += ms; }
@@ -38,10 +40,14 @@ public:
     // its own thread learns when the command has been placed.
     void WatchThisThread() { WatchedThread = true; }
     bool WatchedThreadRead() const { return FWatchedThreadRead; }
+    // How often threads other than the watched one have read the clock: with
+    // the command on the watched thread, these are the link thread's reads.
+    quint64 OtherReads() const { return FOtherReads; }
 
 private:
     static inline thread_local bool WatchedThread = false;
     mutable std::atomic<bool> FWatchedThreadRead = false;
+    mutable std::atomic<quint64> FOtherReads = 0;
     std::atomic<quint32> FTicks;
 };
 

@@ -113,13 +113,17 @@ void TDefDeviceWorkFrame::UpdateAdvParams()
 {
     FDevice->SetToneVoluem(ValidatedValue(FEdit_ToneVolume));
     FDevice->SetDoorplateMode(FCB_DoorplateMode->currentIndex());
-    FDevice->SetToneSelect(FCB_ToneSelect->currentIndex());
+    // The tone and language lists are the device's, empty until an upload:
+    // without a choice the record keeps its value, never "no item" (-1).
+    if (FCB_ToneSelect->currentIndex() >= 0)
+        FDevice->SetToneSelect(FCB_ToneSelect->currentIndex());
     FDevice->SetDateMode(FCB_DateMode->currentIndex());
     FDevice->SetTimeMode(FCB_TimeMode->currentIndex());
     FDevice->SetQP_DCC(FCB_QP_DCC->currentIndex());
     FDevice->SetWorkingMode(FCB_WorkingMode->currentIndex());
     FDevice->SetRoomTableMode(RoomTableModeShown());
-    FDevice->SetLanguage(FCB_Language->currentIndex());
+    if (FCB_Language->currentIndex() >= 0)
+        FDevice->SetLanguage(FCB_Language->currentIndex());
     for (const QLineEdit *code : {FEdit_UnlockCode1, FEdit_UnlockCode2, FEdit_InputMode})
         RequirePayloadText(code->text());
     FDevice->SetUnlockcode1(TextToPayload(FEdit_UnlockCode1->text()));

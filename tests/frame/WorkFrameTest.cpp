@@ -72,6 +72,7 @@ private slots:
     void LoadInvalidFileChangesNothing();
     void OpenRefusesValuesPagesCannotShow_data();
     void OpenRefusesValuesPagesCannotShow();
+    void DeviceListsUnknownKeepRecordValues();
     void TypedBeyondRangeGoesToLimit_data();
     void TypedBeyondRangeGoesToLimit();
     void ClearTagsEmptiesEditsAndRecord();
@@ -573,6 +574,30 @@ void TWorkFrameTest::OpenRefusesValuesPagesCannotShow()
     QCOMPARE(frame->windowTitle(), Texts::ApplicationTitle + " - UnNamed");
 }
 
+// Before an upload the tone list is empty: a save keeps the tone the file
+// holds rather than writing "no item" (-1).
+void TWorkFrameTest::DeviceListsUnknownKeepRecordValues()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lists.ddx"));
+    TDevice_ZAN64S written;
+    written.SetToneSelect(2);
+    written.SaveToFile(path);
+
+    TRecordingUserInterface ui;
+    auto frame = CreateForm<TDefDeviceWorkFrame>(ui, NoDevice());
+    ui.Files << path;
+    QVERIFY(RunUserAction(ui, [&] { frame->LoadFromFile(); }));
+    QCOMPARE(Find<QComboBox>(frame.get(), "CB_ToneSelect")->count(), 0);
+    Find<QSpinBox>(frame.get(), "Edit_MonTime")->setValue(120);
+    QVERIFY(RunUserAction(ui, [&] { frame->Save(); }));
+
+    TDevice_ZAN64S saved;
+    saved.LoadFromFile(path);
+    QCOMPARE(saved.MonTime(), 120);
+    QCOMPARE(saved.ToneSelect(), 2);
+}
+
 void TWorkFrameTest::TypedBeyondRangeGoesToLimit_data()
 {
     QTest::addColumn<QString>("spinName");
@@ -882,7 +907,8 @@ void TWorkFrameTest::DownloadsReachStation()
     QCOMPARE(basic.MonUnlock, 2);
     QCOMPARE(basic.UnlockRelay, 1);
 
-    // Before any upload the tone and language lists are empty: both go as -1.
+    // Before any upload the tone and language lists are empty: the record's
+    // values go (here the defaults), never "no item" (-1, byte 0x2F).
     ui.Clear();
     Find<QComboBox>(f, "CB_DoorplateMode")->setCurrentIndex(1);
     Find<QSpinBox>(f, "Edit_ToneVolume")->setValue(13);
@@ -905,8 +931,8 @@ void TWorkFrameTest::DownloadsReachStation()
     QCOMPARE(advanced.InputMode, QByteArray("33334444"));
     const QByteArray sent = rig.Received(0x40).value(0);
     QCOMPARE(sent.size(), 36);
-    QCOMPARE(sent.at(5), '\x2F');               // tone
-    QCOMPARE(sent.at(sent.size() - 1), '\x2F'); // language
+    QCOMPARE(sent.at(5), '3');               // tone
+    QCOMPARE(sent.at(sent.size() - 1), '0'); // language
 }
 
 void TWorkFrameTest::DownloadTagsSendsProjectThenBlock()

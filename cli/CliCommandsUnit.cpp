@@ -193,9 +193,7 @@ void RunParamsSet(const TCliContext &context)
     const bool advanced = ChangesGroup(assignments, TParamGroup::Advanced);
 
     const TDeviceOps ops = ConnectDevice(context);
-    // Parameter version 0 carries no language byte in the advanced write.
-    if (ops.ParamVer() == '0' && SetsLanguage(assignments))
-        ShowErrorAndAbort(Texts::APP_LanguageNotCarried);
+    RequireLanguageCarried(ops, SetsLanguage(assignments));
     TDevice_ZAN64S device;
     TDeviceLists lists;
     for (const TParamAssignment &assignment : assignments) {

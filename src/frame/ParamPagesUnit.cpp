@@ -187,6 +187,10 @@ void TDefDeviceWorkFrame::Btn_ParameterDownloadClick()
 void TDefDeviceWorkFrame::Btn_AdvParameterDownloadClick()
 {
     RunAction([this] {
+        // Checked before the record takes the page, so that a refused
+        // language change is refused again on the next try.
+        const int language = FCB_Language->currentIndex();
+        RequireLanguageCarried(Ops(), language >= 0 && language != FDevice->Language());
         UpdateAdvParams();
         DownloadToDevice([this](const TDeviceOps &ops) { DownloadAdvParams(ops, *FDevice); });
     });

@@ -64,6 +64,12 @@ void DownloadAdvParams(const TDeviceOps &ops, const TDevice_ZAN64S &device)
     ops.Write(command, Texts::APP_DownloadFail);
 }
 
+void RequireLanguageCarried(const TDeviceOps &ops, bool setsLanguage)
+{
+    if (setsLanguage && ops.DeviceLinked() && ops.ParamVer() == '0')
+        ShowErrorAndAbort(Texts::APP_LanguageNotCarried);
+}
+
 void DownloadProjectName(const TDeviceOps &ops, const TDevice_ZAN64S &device)
 {
     RequirePayloadText(device.ProjectName());

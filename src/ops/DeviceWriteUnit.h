@@ -17,6 +17,10 @@ void DownloadParams(const TDeviceOps &ops, const TDevice_ZAN64S &device);
 // another length would move every later field: the action is abandoned
 // unless each has its full length (4, 4 and 8 bytes).
 void DownloadAdvParams(const TDeviceOps &ops, const TDevice_ZAN64S &device);
+// A linked device of parameter version 0 gets no language byte with the
+// advanced parameters: a write that sets the language is abandoned with a
+// message rather than reported as done.
+void RequireLanguageCarried(const TDeviceOps &ops, bool setsLanguage);
 // One installer tag each (0x33 frame types '0' and '1'), sent with the device's PV.
 void DownloadProjectName(const TDeviceOps &ops, const TDevice_ZAN64S &device);
 void DownloadDeviceName(const TDeviceOps &ops, const TDevice_ZAN64S &device);

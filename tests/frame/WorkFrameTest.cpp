@@ -84,6 +84,8 @@ private slots:
     void UploadFillsEveryPage();
     void UploadStopsAtFailedAdvancedRead();
     void DownloadsReachStation();
+    void LanguageChangeNeedsLanguageByte_data();
+    void LanguageChangeNeedsLanguageByte();
     void DownloadTagsSendsProjectThenBlock();
     void DownloadRefusedBeforeAnythingIsSent_data();
     void DownloadRefusedBeforeAnythingIsSent();
@@ -933,6 +935,46 @@ void TWorkFrameTest::DownloadsReachStation()
     QCOMPARE(sent.size(), 36);
     QCOMPARE(sent.at(5), '3');               // tone
     QCOMPARE(sent.at(sent.size() - 1), '0'); // language
+}
+
+void TWorkFrameTest::LanguageChangeNeedsLanguageByte_data()
+{
+    QTest::addColumn<char>("paramVer");
+    QTest::addColumn<int>("language"); // chosen on the page; the record holds 0
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("version 0, language changed: refused") << '0' << 1 << false;
+    QTest::newRow("version 0, language kept") << '0' << 0 << true;
+    QTest::newRow("version 1, language changed") << '1' << 1 << true;
+}
+
+// A station of parameter version 0 has no language byte in its advanced
+// write: a change of language is refused, again on a second try, and nothing
+// is sent; any other advanced download goes out as usual.
+void TWorkFrameTest::LanguageChangeNeedsLanguageByte()
+{
+    QFETCH(char, paramVer);
+    QFETCH(int, language);
+    QFETCH(bool, sent);
+    TSimLinkRig rig(TSimDeviceState::DemoStation(paramVer));
+    QVERIFY(rig.WaitLinked());
+    TRecordingUserInterface ui;
+    auto frame = CreateForm<TDefDeviceWorkFrame>(ui, rig.LinkState());
+    QWidget *f = frame.get();
+    frame->FillLanguageList({"English", "Deutsch"});
+    Find<QComboBox>(f, "CB_Language")->setCurrentIndex(language);
+    Find<QLineEdit>(f, "Edit_UnlockCode1")->setText(QStringLiteral("0000"));
+    Find<QLineEdit>(f, "Edit_UnlockCode2")->setText(QStringLiteral("1111"));
+    Find<QLineEdit>(f, "Edit_InputMode")->setText(QStringLiteral("22232222"));
+    for (int attempt = 0; attempt < (sent ? 1 : 2); ++attempt) {
+        ui.Clear();
+        Find<QPushButton>(f, "Btn_AdvParameterDownload")->click();
+        QCOMPARE(ui.Errors(), sent ? QStringList() : QStringList{Texts::APP_LanguageNotCarried});
+    }
+    QCOMPARE(ui.Infos(), sent ? QStringList{"Download success!"} : QStringList());
+    const QByteArray frameSent = rig.Received(0x40).value(0);
+    QCOMPARE(!frameSent.isEmpty(), sent);
+    if (sent && paramVer == '1')
+        QCOMPARE(frameSent.at(frameSent.size() - 1), char('0' + language));
 }
 
 void TWorkFrameTest::DownloadTagsSendsProjectThenBlock()

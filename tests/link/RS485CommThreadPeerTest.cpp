@@ -132,9 +132,10 @@ public:
     const TCmdExecuteResult &Result() const { return FResult; }
 
     // Grants the bus to the thread's request and returns the frame it sends,
-    // once the thread has logged it as sent (nothing if it never is). A request made just before the
-    // byte written to wake the thread takes that byte as a refusal and is made
-    // again: every request is granted until the frame comes.
+    // once the thread has logged it as sent (nothing if it never is). A
+    // request made just before the byte written to wake the thread takes that
+    // byte as a refusal and is made again: every request is granted until the
+    // frame comes.
     QByteArray GrantBus()
     {
         QByteArray next = Read(1);
